@@ -62,8 +62,7 @@ void fake_tovik_close(tovik_t *tovik)
 	SDL_DestroyWindow(tovik->window);
 	Mix_CloseAudio();
 	SDL_Quit();
-	tovik->~tovik();
-	new (tovik) struct tovik();
+	*tovik = {};
 }
 
 void fake_clock_set(unsigned int ms) { clock_ms = ms; }
