@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Keyboard play: held arrow keys and A turn bobby (Left and Right for the same
-# time bring it back to where it was), a held Space let go launches it, and
-# Space after the attempt starts the next one.
+# Keyboard play: held Left and Right turn bobby, a held Space let go launches
+# it, and Space after the attempt starts the next one. Which way each arrow
+# turns shows in the launch: after Right bobby points below the horizontal and
+# is lost at once, low down; after Left it points up and rises over the planets.
 source "$(dirname "$0")/lib.sh"
 e2e_init keyboard-play "$@"
 source "$E2E_DIR/scenes.sh"
@@ -24,32 +25,55 @@ hold() {
 	sleep 0.2
 }
 
-hold Left 0.4
-turned=$(e2e_shot left)
-hold Right 0.4
-back=$(e2e_shot right)
-n_turned=$(e2e_changed "$straight" "$turned" $GAME_CORNER_WIDE)
-n_back=$(e2e_changed "$straight" "$back" $GAME_CORNER_WIDE)
-e2e_log "Left turned $n_turned pixels; Right for as long left $n_back changed"
-((n_turned >= 30)) || e2e_fail "holding Left did not turn bobby ($straight, $turned)"
-((n_back * 2 < n_turned)) || e2e_fail "holding Right did not turn bobby back ($straight, $back)"
+# turn KEY NAME: holding KEY turns bobby away from where it pointed at the
+# start of the attempt.
+turn() {
+	local shot n
+	hold "$1" 0.3
+	shot=$(e2e_shot "$2")
+	n=$(e2e_changed "$straight" "$shot" $GAME_CORNER_WIDE)
+	((n >= 30)) || e2e_fail "holding $1 did not turn bobby ($straight, $shot)"
+	e2e_log "holding $1 turned bobby ($n pixels changed)"
+	E2E_SHOT=$shot
+}
 
-# A turns the same way as Left: up, ready for a launch.
-hold a 0.3
-aimed=$(e2e_shot a)
-n=$(e2e_changed "$back" "$aimed" $GAME_CORNER_WIDE)
-((n >= 30)) || e2e_fail "holding A did not turn bobby ($back, $aimed)"
+# launch NAME: Space held and let go launches bobby; the screenshots of the
+# next second are NAME-1... Prints the most pixels of the planets that any of
+# them shows changed from the picture before the launch.
+launch() {
+	local before=$E2E_SHOT shot most=0 n i
+	hold space 0.6
+	for i in 1 2 3 4 5 6; do
+		shot=$(e2e_shot "$1-$i")
+		n=$(e2e_changed "$before" "$shot" $GAME_PLANETS)
+		((n > most)) && most=$n
+	done
+	echo "$most"
+}
 
-# Space held and let go launches bobby out of its corner.
-hold space 0.7
-e2e_poll 2 launched e2e_rect_dark "$GAME_CORNER" 20 || e2e_fail "bobby did not leave its corner after Space ($E2E_SHOT)"
-e2e_log "Space launched bobby"
+# next_attempt NAME: Space after the attempt brings bobby back to its corner,
+# pointing as at the start.
+next_attempt() {
+	sleep 2
+	e2e_key space
+	e2e_poll 5 "$1" looks_straight || e2e_fail "Space after the attempt did not start another ($E2E_SHOT)"
+	e2e_log "Space started the next attempt"
+}
+looks_straight() { (($(e2e_changed "$straight" "$1" $GAME_CORNER_WIDE) <= 10)); }
 
-# After the attempt, Space starts the next one.
-sleep 2.5
-e2e_key space
-e2e_poll 5 next-attempt game_ready || e2e_fail "Space after the attempt did not start another ($E2E_SHOT)"
-e2e_log "Space started the next attempt"
+turn Right right
+n=$(launch low)
+((n <= 10)) || e2e_fail "after Right bobby flew up over the planets (low-*.png)"
+e2e_shot low-end >/dev/null
+e2e_rect_dark "$E2E_OUT/low-end.png" "$GAME_CORNER" 20 && e2e_fail "bobby flew away after Right (low-end.png)"
+e2e_log "after Right, Space launched bobby below the horizontal"
+next_attempt again
+
+turn Left left
+n=$(launch high)
+((n > 30)) || e2e_fail "after Left bobby did not rise over the planets (high-*.png)"
+e2e_log "after Left, Space launched bobby up over the planets"
+next_attempt third
 
 e2e_close_window
 e2e_expect_exit 0 10 "after the window was closed"

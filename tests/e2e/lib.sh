@@ -129,18 +129,27 @@ e2e_start_game() {
 	e2e_log "game started (pid $E2E_GAME_PID) in $E2E_GAME_DIR"
 }
 
-# True while the game process runs (a process that has ended but not been
-# reaped yet counts as ended).
+# True while the game process runs. A process that has ended counts as ended
+# whether bash has collected its status yet (it is gone) or not (a zombie).
 e2e_game_alive() {
-	[[ -n $E2E_GAME_PID && -r /proc/$E2E_GAME_PID/stat ]] || return 1
+	[[ -n $E2E_GAME_PID ]] || return 1
 	local stat
-	stat=$(<"/proc/$E2E_GAME_PID/stat") || return 1
+	stat=$(cat "/proc/$E2E_GAME_PID/stat" 2>/dev/null) || return 1
 	stat=${stat##*) }
 	[[ ${stat:0:1} != Z ]]
 }
 
 e2e_require_alive() {
-	e2e_game_alive || { e2e_reap; e2e_fail "the game ended (status $E2E_STATUS) $*"; }
+	e2e_game_alive || { e2e_reap; e2e_fail "the game ended ($(e2e_status_text)) $*"; }
+}
+
+# How the game ended, in words.
+e2e_status_text() {
+	if ((E2E_STATUS > 128)); then
+		echo "killed by signal $(kill -l $((E2E_STATUS - 128)) 2>/dev/null || echo $((E2E_STATUS - 128)))"
+	else
+		echo "status $E2E_STATUS"
+	fi
 }
 
 # Collects the ended game's status into E2E_STATUS.
@@ -163,6 +172,9 @@ e2e_wait_window() {
 		(($(e2e_now_ms) < deadline)) || e2e_fail "no window named tovik within $limit s"
 		sleep 0.05
 	done
+	# No window manager places it: put it in the screen's top-left corner,
+	# where the screen has room for every size the sessions give it.
+	xdotool windowmove "$E2E_WID" 0 0
 	e2e_log "window $E2E_WID is up"
 }
 
@@ -181,7 +193,7 @@ e2e_wait_exit() {
 e2e_expect_exit() {
 	local want=$1 limit=$2 what=${3:-}
 	e2e_wait_exit "$limit" || e2e_fail "the game still runs $limit s later $what"
-	[[ $E2E_STATUS == "$want" ]] || e2e_fail "the game exited with status $E2E_STATUS, not $want $what"
+	[[ $E2E_STATUS == "$want" ]] || e2e_fail "the game ended ($(e2e_status_text)), not with status $want, $what"
 	e2e_log "the game exited with status $E2E_STATUS $what"
 }
 
@@ -215,9 +227,12 @@ e2e_mouseup() { xdotool mouseup "${1:-1}"; }
 # e2e_resize W H: resizes the window (there is no window manager to refuse).
 e2e_resize() { xdotool windowsize "$E2E_WID" "$1" "$2"; }
 
+# e2e_xsend ARGS...: the helper that sends X events that xdotool cannot.
+e2e_xsend() { "${E2E_XSEND:-$E2E_ROOT/build/tests/e2e-xsend}" "$@"; }
+
 # Asks the window to close, as a window manager's close button does.
 e2e_close_window() {
-	"${E2E_CLOSE_WINDOW:?the close-window tool is not set}" "$E2E_WID"
+	e2e_xsend close "$E2E_WID"
 }
 
 # --- looking ---------------------------------------------------------------------
