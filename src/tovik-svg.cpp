@@ -205,9 +205,10 @@ SDL_Surface *tovik_svg_render(tovik_svg_t *svg, int width, int height)
 	cairo_translate(cairo, tx, ty);
 	cairo_scale(cairo, scale, scale);
 
-	/* A surface or transformation that cairo refused draws nothing; librsvg
-	 * would only complain about it. */
-	if (cairo_status(cairo) == CAIRO_STATUS_SUCCESS) {
+	/* A document without area has nothing to show (librsvg would still
+	 * draw its content), and a surface or transformation that cairo refused
+	 * draws nothing (librsvg would only complain about it). */
+	if (svg->width > 0 && svg->height > 0 && cairo_status(cairo) == CAIRO_STATUS_SUCCESS) {
 		const RsvgRectangle viewport = {0.0, 0.0, svg_width, svg_height};
 		rsvg_handle_render_document(svg->rsvg_handle, cairo, &viewport, nullptr);
 	}
