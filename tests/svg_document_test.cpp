@@ -353,6 +353,14 @@ TEST(SvgDeathTest, UnparsableBufferSaysWhy)
 	}
 }
 
+/* librsvg refuses to make a handle at all, without saying why, for a null
+ * path; that is reported apart from a document that failed to parse. */
+TEST(SvgDeathTest, NoHandleAtAll)
+{
+	EXPECT_EXIT(tovik_svg_new_file(nullptr), ExitedWithCode(1),
+		    "Fatal error: Unable to create svg-cairo context; librsvg made no document\n$");
+}
+
 TEST(SvgDeathTest, NegativeSizeEndsInTheRasterizer)
 {
 	tovik_svg_t *svg = svg_from(filled_document("10", "10", 10, 10));
