@@ -54,10 +54,10 @@ int pixel_height(const box &b)
 	return static_cast<int>(PIXELS_PER_UNIT_Y * (b.max_y - b.min_y));
 }
 
-Uint8 alpha_at(const SDL_Surface *s, int x, int y)
+int alpha_at(const SDL_Surface *s, int x, int y)
 {
 	const auto *row = static_cast<const Uint8 *>(s->pixels) + y * s->pitch;
-	return static_cast<Uint8>(reinterpret_cast<const Uint32 *>(row)[x] >> 24);
+	return static_cast<int>(reinterpret_cast<const Uint32 *>(row)[x] >> 24);
 }
 
 const std::vector<picture> &pictures()
@@ -94,7 +94,7 @@ TEST(assets, pictures_draw_into_their_boxes)
 		int opaque = 0, clear = 0;
 		for (int y = 0; y < h; y++)
 			for (int x = 0; x < w; x++) {
-				const Uint8 a = alpha_at(s, x, y);
+				const int a = alpha_at(s, x, y);
 				opaque += a == 255;
 				clear += a == 0;
 			}
@@ -120,6 +120,8 @@ class assets_audio : public testing::Test {
 protected:
 	void SetUp() override
 	{
+		/* No sound card is needed, whatever the environment lacks. */
+		SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
 		ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
 		ASSERT_EQ(Mix_OpenAudio(AUDIO_RATE, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
 	}
