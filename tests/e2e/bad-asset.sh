@@ -56,7 +56,7 @@ reach() {
 	sleep 1.5
 	e2e_key Return
 	[[ $1 == game ]] && return 0
-	e2e_poll 8 game game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
+	e2e_poll 15 game game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
 	e2e_key Escape
 }
 

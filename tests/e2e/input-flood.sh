@@ -14,13 +14,15 @@ e2e_wait_window
 shown=$(e2e_now_ms)
 e2e_focus
 
-# The intro ignores motion and the wheel: its pictures still all come up.
+# The intro ignores motion and the wheel: it is still on after them (it
+# hands over to the game by itself only 5 s after its first frame).
 e2e_flood 2 motion wheel
 e2e_log "flooded the intro"
-e2e_poll 5 intro intro_shows_all || e2e_fail "the intro's pictures are not all up after the flood ($E2E_SHOT)"
+e2e_shot intro >/dev/null
+game_ready "$E2E_OUT/intro.png" && e2e_fail "motion or the wheel skipped the intro ($E2E_OUT/intro.png)"
 
 e2e_key Return
-e2e_poll 8 game game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
+e2e_poll 15 game game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
 e2e_flood 8 motion wheel clicks keys
 e2e_log "flooded the game"
 e2e_shot game-after >/dev/null

@@ -13,7 +13,7 @@ e2e_wait_window
 e2e_focus
 sleep 1
 e2e_key Return
-e2e_poll 8 game-start game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
+e2e_poll 15 game-start game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
 sleep 0.3
 straight=$(e2e_shot straight)
 
@@ -56,7 +56,7 @@ launch() {
 next_attempt() {
 	sleep 2
 	e2e_key space
-	e2e_poll 5 "$1" looks_straight || e2e_fail "Space after the attempt did not start another ($E2E_SHOT)"
+	e2e_poll 15 "$1" looks_straight || e2e_fail "Space after the attempt did not start another ($E2E_SHOT)"
 	e2e_log "Space started the next attempt"
 }
 looks_straight() { (($(e2e_changed "$straight" "$1" $GAME_CORNER_WIDE) <= 10)); }

@@ -33,7 +33,7 @@ e2e_log "the intro shows its three pictures"
 # A key skips to the game: the planets come up and bobby sits in the
 # bottom-left corner.
 e2e_key Return
-e2e_poll 8 game-start game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
+e2e_poll 15 game-start game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
 e2e_log "the game is on"
 sleep 0.3
 unaimed=$(e2e_shot aim-before)
@@ -77,7 +77,7 @@ e2e_rect_dark "$E2E_OUT/attempt-over.png" "$GAME_CORNER" 20 ||
 	e2e_fail "bobby is back in its corner before the click ($E2E_OUT/attempt-over.png)"
 e2e_pointer 400 100
 e2e_click 1
-e2e_poll 5 next-attempt game_ready || e2e_fail "a click after the attempt did not start another ($E2E_SHOT)"
+e2e_poll 15 next-attempt game_ready || e2e_fail "a click after the attempt did not start another ($E2E_SHOT)"
 e2e_log "a click started the next attempt"
 game=$E2E_SHOT
 

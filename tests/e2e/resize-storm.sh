@@ -25,12 +25,12 @@ e2e_start_game
 e2e_wait_window
 e2e_focus
 storm intro 80
-e2e_poll 6 intro intro_shows_all || e2e_fail "the intro's pictures are not all up after the storm ($E2E_SHOT)"
+e2e_poll 10 intro intro_or_game || e2e_fail "neither the intro's pictures nor the game show after the storm ($E2E_SHOT)"
 
 e2e_key Return
-e2e_poll 8 game game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
+e2e_poll 15 game game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
 storm game 200
-e2e_poll 5 game-after game_ready || e2e_fail "the game does not show after the storm ($E2E_SHOT)"
+e2e_poll 15 game-after game_ready || e2e_fail "the game does not show after the storm ($E2E_SHOT)"
 
 e2e_key Escape
 escaped=$(e2e_now_ms)

@@ -30,3 +30,6 @@ game_ready() {
 	e2e_rect_lit "$1" "$GAME_PLANETS" 20000 &&
 		e2e_rect_lit "$1" "$GAME_CORNER" $E2E_PICTURE_MIN
 }
+
+# The intro's pictures or, once it has handed over, the game.
+intro_or_game() { intro_shows_all "$1" || game_ready "$1"; }

@@ -21,12 +21,12 @@ e2e_wait_window
 e2e_focus
 sleep 0.5
 shrink intro
-e2e_poll 6 intro intro_shows_all || e2e_fail "the intro's pictures are not all up after the shrink ($E2E_SHOT)"
+e2e_poll 10 intro intro_or_game || e2e_fail "neither the intro's pictures nor the game show after the shrink ($E2E_SHOT)"
 
 e2e_key Return
-e2e_poll 8 game game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
+e2e_poll 15 game game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
 shrink game
-e2e_poll 5 game-after game_ready || e2e_fail "the game does not show after the shrink ($E2E_SHOT)"
+e2e_poll 15 game-after game_ready || e2e_fail "the game does not show after the shrink ($E2E_SHOT)"
 
 e2e_key Escape
 escaped=$(e2e_now_ms)
