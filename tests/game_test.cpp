@@ -429,7 +429,12 @@ TEST(GameAttempt, OverchargedLaunchIsLostThenNextAttemptShowsBobbyAgain)
 		EXPECT_DOUBLE_EQ(node_angle(tovik, bobby), -41.0);
 		EXPECT_EQ(state, TOVIK_GAME_FLYING);
 
-		EXPECT_EQ(fly(tovik), 29); // the 30th flight update
+		// Gravity acted after the move: the second one rises by 0.131421.
+		update_after(tovik, frame_ms);
+		expect_aabb_near(node_aabb(tovik, bobby),
+				 {{-0.717158f, -0.727158f}, {-0.517158f, -0.527158f}});
+
+		EXPECT_EQ(fly(tovik), 28); // the 30th flight update
 		EXPECT_EQ(state, TOVIK_GAME_OUTSIDE);
 		const aabb_t fell = node_aabb(tovik, bobby);
 		EXPECT_LT(fell.min.y, -1.0f);
