@@ -26,13 +26,6 @@
 
 namespace {
 
-/* SDL's dummy drivers, also when the binary runs outside ctest. */
-const bool dummy_drivers = [] {
-	setenv("SDL_VIDEODRIVER", "dummy", 1);
-	setenv("SDL_AUDIODRIVER", "dummy", 1);
-	return true;
-}();
-
 struct alpha_set {
 	stage_node_t *node;
 	float alpha;
