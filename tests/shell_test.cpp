@@ -39,20 +39,24 @@ std::string read_file(const std::string &path)
 	return s.str();
 }
 
-/* The environment with each NAME=value of env put in place of NAME. */
+std::string var_name(const std::string &var) { return var.substr(0, var.find('=') + 1); }
+
+/* This environment on SDL's dummy drivers, with each NAME=value of env put in
+ * place of NAME. */
 std::vector<std::string> environment(const std::vector<std::string> &env)
 {
 	std::vector<std::string> all;
-	for (char **e = environ; *e; e++) {
-		const std::string var = *e;
-		const std::string name = var.substr(0, var.find('=') + 1);
-		bool replaced = false;
-		for (const std::string &o : env)
-			replaced |= o.compare(0, name.size(), name) == 0;
-		if (!replaced)
-			all.push_back(var);
-	}
-	all.insert(all.end(), env.begin(), env.end());
+	auto put = [&all](const std::string &var) {
+		const std::string name = var_name(var);
+		std::erase_if(all, [&name](const std::string &v) { return var_name(v) == name; });
+		all.push_back(var);
+	};
+	for (char **e = environ; *e; e++)
+		put(*e);
+	put("SDL_VIDEODRIVER=dummy");
+	put("SDL_AUDIODRIVER=dummy");
+	for (const std::string &var : env)
+		put(var);
 	return all;
 }
 
@@ -67,7 +71,7 @@ public:
 	std::string path;
 };
 
-/* Starts binary with env added, calls started with its pid (if given), waits. */
+/* Starts binary with env (see environment), calls started with its pid (if given), waits. */
 run_result run(const std::string &binary, const std::vector<std::string> &env,
 	       void (*started)(pid_t) = nullptr)
 {
@@ -415,6 +419,68 @@ TEST(ShellStartup, EveryFailingStepIsFatalWithItsOwnLine)
 		EXPECT_EQ(r.out.find("update "), std::string::npos) << r.out;
 		EXPECT_EQ(r.out.find("stage free"), std::string::npos) << r.out;
 		EXPECT_EQ(r.out.find("destroy "), std::string::npos) << r.out;
+	}
+}
+
+/* The real game: the shell on the real scenes and stage. */
+
+TEST(ShellGame, FailingStartUpIsFatal)
+{
+	const run_result r = run(TOVIK_GAME_BINARY, {"SDL_VIDEODRIVER=nonexistent"});
+	ASSERT_TRUE(exited_with(r, 1));
+	EXPECT_NE(r.err.find("Fatal error: Unable to initialize SDL; nonexistent not available\n"),
+		  std::string::npos)
+		<< r.err;
+}
+
+/* Whether pid catches sig yet, from the mask of caught signals in /proc. */
+bool catches(pid_t pid, int sig)
+{
+	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+	for (std::string line; std::getline(status, line);)
+		if (starts_with(line, "SigCgt:"))
+			return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+	return false;
+}
+
+bool ended(pid_t pid)
+{
+	siginfo_t info = {};
+	return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+/* Sends sig once SDL has taken it over (it turns it into a quit event); gives
+ * up if the process ends first, and kills it if SDL never takes it. */
+template <int sig> void send_once_caught(pid_t pid)
+{
+	constexpr int polls = 10000; /* ten seconds of 1 ms polls */
+	for (int i = 0; i < polls && !ended(pid); i++) {
+		if (catches(pid, sig)) {
+			kill(pid, sig);
+			return;
+		}
+		usleep(1000);
+	}
+	if (!ended(pid)) {
+		ADD_FAILURE() << "SDL never caught signal " << sig;
+		kill(pid, SIGKILL);
+	}
+}
+
+TEST(ShellGame, InterruptOrTerminateEndsTheRunWithStatus0)
+{
+	struct {
+		const char *name;
+		void (*send)(pid_t);
+	} cases[] = {
+		{"SIGINT", send_once_caught<SIGINT>},
+		{"SIGTERM", send_once_caught<SIGTERM>},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		const run_result r = run(TOVIK_GAME_BINARY, {}, c.send);
+		EXPECT_TRUE(exited_with(r, 0));
+		EXPECT_EQ(r.err, "");
 	}
 }
 
