@@ -28,8 +28,9 @@ constexpr Sint32 code_to_game = 10;
 constexpr Sint32 code_to_credits = 20;
 constexpr Sint32 code_to_nowhere = 99;
 
-/* A context that no scene answers to. */
-constexpr tovik_context_t context_nowhere = static_cast<tovik_context_t>(7);
+/* A context that no scene answers to; still a value the enumeration can hold
+ * (0 to 3), so that holding it is defined. */
+constexpr tovik_context_t context_nowhere = static_cast<tovik_context_t>(3);
 
 void say(const char *fmt, ...)
 {
