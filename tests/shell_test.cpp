@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <signal.h>
 #include <spawn.h>
@@ -67,7 +68,7 @@ public:
 		char tmpl[] = "/tmp/tovik-shell-XXXXXX";
 		path = mkdtemp(tmpl);
 	}
-	~temp_dir() { std::system(("rm -rf '" + path + "'").c_str()); }
+	~temp_dir() { std::filesystem::remove_all(path); }
 	std::string path;
 };
 
@@ -120,15 +121,8 @@ std::vector<std::string> lines(const std::string &text)
 	std::vector<std::string> all;
 	std::istringstream in(text);
 	for (std::string line; std::getline(in, line);)
-			all.push_back(line);
+		all.push_back(line);
 	return all;
-}
-
-bool starts_with(const std::string &s, const std::string &prefix) { return s.rfind(prefix, 0) == 0; }
-
-bool ends_with(const std::string &s, const std::string &suffix)
-{
-	return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 /* The trace from the first update on, without the events SDL queues itself. */
@@ -136,9 +130,9 @@ std::vector<std::string> loop_trace(const std::string &out)
 {
 	std::vector<std::string> trace;
 	for (const std::string &line : lines(out)) {
-		if (trace.empty() && !starts_with(line, "update "))
+		if (trace.empty() && !line.starts_with("update "))
 			continue;
-		if (!ends_with(line, " sys"))
+		if (!line.ends_with(" sys"))
 			trace.push_back(line);
 	}
 	return trace;
@@ -173,9 +167,9 @@ TEST(ShellRun, StartsUpInOrderRunsAndShutsDownInReverse)
 	ASSERT_TRUE(exited_with(r, 0));
 	std::vector<std::string> startup;
 	for (const std::string &line : lines(r.out)) {
-		if (starts_with(line, "update "))
+		if (line.starts_with("update "))
 			break;
-		if (!ends_with(line, " sys"))
+		if (!line.ends_with(" sys"))
 			startup.push_back(line);
 	}
 	EXPECT_EQ(startup, (std::vector<std::string>{
@@ -210,7 +204,7 @@ TEST(ShellLoop, DrainsEveryEventBeforeOneUpdateAndFrame)
 	 * the intro before its first update. */
 	const std::vector<std::string> all = lines(r.out);
 	size_t first_update = 0;
-	while (first_update < all.size() && !starts_with(all[first_update], "update "))
+	while (first_update < all.size() && !all[first_update].starts_with("update "))
 		first_update++;
 	size_t startup_events = 0;
 	for (size_t i = 0; i < first_update; i++)
@@ -371,7 +365,7 @@ TEST(ShellMusic, TrackThatCannotBeLoadedIsFatal)
 	const run_result r = probe("music", {"TOVIK_PROBE_MUSIC=assets/no-such-track.ogg",
 					     "TOVIK_PROBE_MUSIC_FLAGS=0"});
 	ASSERT_TRUE(exited_with(r, 1));
-	EXPECT_TRUE(ends_with(r.out, "load music assets/no-such-track.ogg: failed\n")) << r.out;
+	EXPECT_TRUE(r.out.ends_with("load music assets/no-such-track.ogg: failed\n")) << r.out;
 	EXPECT_NE(r.err.find("Fatal error: Unable to load music \"assets/no-such-track.ogg\"; "),
 		  std::string::npos)
 		<< r.err;
@@ -438,7 +432,7 @@ bool catches(pid_t pid, int sig)
 {
 	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
 	for (std::string line; std::getline(status, line);)
-		if (starts_with(line, "SigCgt:"))
+		if (line.starts_with("SigCgt:"))
 			return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
 	return false;
 }
