@@ -41,6 +41,8 @@ constexpr float stage_aspect_ratio = 1.7777f;
 constexpr int music_volume = 32; /* a quarter of MIX_MAX_VOLUME */
 constexpr int music_fade_ms = 1000;
 
+/* Brings up SDL, the exit handler, audio, the window, its renderer and the
+ * stage, in that order; any failure ends the process. */
 void tovik_startup(tovik_t *tovik)
 {
 	if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
@@ -129,6 +131,7 @@ void tovik_loop(tovik_t *tovik)
 	}
 }
 
+/* Releases what start-up made, in reverse; the music is left to the exit. */
 int tovik_shutdown(tovik_t *tovik)
 {
 	tovik->stage = stage_free(tovik->stage);
