@@ -42,8 +42,7 @@ std::string read_file(const std::string &path)
 
 std::string var_name(const std::string &var) { return var.substr(0, var.find('=') + 1); }
 
-/* This environment on SDL's dummy drivers, with each NAME=value of env put in
- * place of NAME. */
+/* This environment with each NAME=value of env put in place of NAME. */
 std::vector<std::string> environment(const std::vector<std::string> &env)
 {
 	std::vector<std::string> all;
@@ -54,8 +53,6 @@ std::vector<std::string> environment(const std::vector<std::string> &env)
 	};
 	for (char **e = environ; *e; e++)
 		put(*e);
-	put("SDL_VIDEODRIVER=dummy");
-	put("SDL_AUDIODRIVER=dummy");
 	for (const std::string &var : env)
 		put(var);
 	return all;
@@ -418,9 +415,15 @@ TEST(ShellStartup, EveryFailingStepIsFatalWithItsOwnLine)
 
 /* The real game: the shell on the real scenes and stage. */
 
+std::string tovik_binary()
+{
+	const char *path = getenv("TOVIK_BINARY");
+	return path ? path : "";
+}
+
 TEST(ShellGame, FailingStartUpIsFatal)
 {
-	const run_result r = run(TOVIK_GAME_BINARY, {"SDL_VIDEODRIVER=nonexistent"});
+	const run_result r = run(tovik_binary(), {"SDL_VIDEODRIVER=nonexistent"});
 	ASSERT_TRUE(exited_with(r, 1));
 	EXPECT_NE(r.err.find("Fatal error: Unable to initialize SDL; nonexistent not available\n"),
 		  std::string::npos)
@@ -472,7 +475,7 @@ TEST(ShellGame, InterruptOrTerminateEndsTheRunWithStatus0)
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);
-		const run_result r = run(TOVIK_GAME_BINARY, {}, c.send);
+		const run_result r = run(tovik_binary(), {}, c.send);
 		EXPECT_TRUE(exited_with(r, 0));
 		EXPECT_EQ(r.err, "");
 	}
