@@ -66,7 +66,7 @@ e2e_init() {
 	[[ -x $E2E_TOVIK ]] || { echo "no tovik binary at $E2E_TOVIK" >&2; exit 2; }
 	[[ -d $E2E_ROOT/assets ]] || { echo "run from the repository root (no assets/ in $E2E_ROOT)" >&2; exit 2; }
 	local tool
-	for tool in Xvfb xdotool import compare identify; do
+	for tool in Xvfb xdpyinfo xdotool import compare identify; do
 		command -v "$tool" >/dev/null || { echo "missing tool: $tool (see scripts/install-deps)" >&2; exit 2; }
 	done
 
@@ -100,10 +100,25 @@ e2e_cleanup() {
 
 # --- the X server --------------------------------------------------------------
 
-# Starts Xvfb on the first free display and exports DISPLAY.
+# Starts Xvfb on the first free display and exports DISPLAY. A server that
+# announces its display but takes no connection (X servers starting and
+# stopping side by side can trip over each other's sockets) is replaced.
 e2e_start_x() {
+	local attempt
+	for attempt in 1 2 3; do
+		e2e_try_x && return 0
+		e2e_log "the X server on $DISPLAY takes no connection; starting another"
+		kill -TERM "$E2E_XVFB_PID" 2>/dev/null || true
+		wait "$E2E_XVFB_PID" 2>/dev/null || true
+		E2E_XVFB_PID=
+	done
+	e2e_fail "no usable X server after three tries"
+}
+
+e2e_try_x() {
 	local fd_file=$E2E_TMP/display deadline=$(($(e2e_now_ms) + 15000))
-	Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>"$E2E_OUT/xvfb.log" &
+	: >"$fd_file"
+	Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>>"$E2E_OUT/xvfb.log" &
 	E2E_XVFB_PID=$!
 	until [[ -s $fd_file && $(wc -l <"$fd_file") -ge 1 ]]; do
 		kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(tail -n 5 "$E2E_OUT/xvfb.log")"
@@ -111,6 +126,11 @@ e2e_start_x() {
 		sleep 0.05
 	done
 	export DISPLAY=:$(head -n 1 "$fd_file")
+	deadline=$(($(e2e_now_ms) + 5000))
+	until xdpyinfo >/dev/null 2>>"$E2E_OUT/xvfb.log"; do
+		(($(e2e_now_ms) < deadline)) || return 1
+		sleep 0.1
+	done
 	e2e_log "X server on $DISPLAY"
 }
 
