@@ -317,12 +317,15 @@ void frame_args(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_game_frame_stage)->Apply(frame_args);
 BENCHMARK(BM_game_frame_bare)->Apply(frame_args);
+// One frame per repetition, so that the repetitions give the distribution.
 BENCHMARK(BM_game_frame_after_resize)
 	->ArgNames({"width", "rotated"})
 	->Args({1920, 0})
 	->Args({800, 0})
 	->Unit(benchmark::kMillisecond)
-	->UseRealTime();
+	->UseRealTime()
+	->Iterations(1)
+	->Repetitions(20);
 BENCHMARK(BM_game_raster_tovik)->ArgName("node")->DenseRange(0, game_node_count - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_game_raster_rsvg)->ArgName("node")->DenseRange(0, game_node_count - 1)->Unit(benchmark::kMillisecond);
 

@@ -13,7 +13,7 @@
 //        window (a window whose background is None shows what lay under it
 //        until then).
 //
-// Then it asks the program to quit with SIGTERM (SDL turns it into SDL_QUIT)
+// The program's own output goes to standard error. Then it asks the program to quit with SIGTERM (SDL turns it into SDL_QUIT)
 // and waits for it. Exit status: 0 when both times were seen, 1 on a time-out
 // or when the program ended first, 2 on a usage error. Run it on a display
 // without a window manager (a bare Xvfb), so that the window is a child of
@@ -140,6 +140,7 @@ int main(int argc, char **argv)
 	const double t0 = now_ms();
 	const pid_t pid = fork();
 	if (pid == 0) {
+		dup2(2, 1); // only the figures go to our standard output
 		execvp(argv[optind], argv + optind);
 		std::perror("xframe: exec");
 		_exit(127);
