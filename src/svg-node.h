@@ -8,7 +8,10 @@
 
 /*
  * Stage nodes whose picture is an SVG document, rasterized to the node's
- * pixel size whenever the stage needs a new texture. Failures are fatal.
+ * pixel size whenever the stage needs a new texture. Failures are fatal; a
+ * node whose pixel rectangle is empty (width or height 0 or less, as a window
+ * shrunk far enough gives) is not a failure: it gets no texture and is not
+ * shown until it has pixels again.
  */
 
 /* A new inactive, transparent node on layer showing the SVG file at file. */
