@@ -12,9 +12,10 @@
 # The game ends by itself: its music stopwatch moves it to the credits after
 # 206 s, and the credits end the process 20 s later. A run longer than that
 # starts the game anew ("life" 2, 3, ...); growth is judged within each life,
-# after a warm-up of WARMUP seconds (default 20, environment), as the slope
-# of a least-squares line through the samples, and as the last sample
-# against the first one after the warm-up.
+# after a warm-up of WARMUP seconds (default 20, environment): as the slope
+# of a least-squares line through the samples, and, since the resident size
+# follows the window's size, as the largest change between the first and the
+# last sample taken at one and the same window size.
 #
 # The samples go to $BUILD_DIR/perf-memory.csv (seconds, life, VmRSS,
 # VmHWM, RssAnon and RssFile in kB). RssAnon is what the process allocated
@@ -32,7 +33,7 @@ csv=$BUILD_DIR/perf-memory.csv
 perf_build
 perf_build_tools
 perf_start_xvfb
-echo "seconds,life,rss_kb,hwm_kb,anon_kb,file_kb" >"$csv"
+echo "seconds,life,rss_kb,hwm_kb,anon_kb,file_kb,size" >"$csv"
 
 life=0
 start_life() {
@@ -43,6 +44,7 @@ start_life() {
 	life_start=$SECONDS
 	next_resize=$resize_every
 	size_index=0
+	size=800x450
 	phase=0
 	perf_log "life $life: pid $GAME_PID"
 }
@@ -67,7 +69,8 @@ resize_step() {
 	next_resize=$((next_resize + resize_every))
 	win=$(perf_game_window)
 	[[ -n $win ]] || return 0
-	IFS=x read -r w h <<<"${sizes[size_index % ${#sizes[@]}]}"
+	size=${sizes[size_index % ${#sizes[@]}]}
+	IFS=x read -r w h <<<"$size"
 	size_index=$((size_index + 1))
 	xdotool windowsize "$win" "$w" "$h"
 }
@@ -87,7 +90,7 @@ while ((SECONDS - began < seconds)); do
 	hwm=$(perf_status_kb "$GAME_PID" VmHWM 2>/dev/null) || true
 	anon=$(perf_status_kb "$GAME_PID" RssAnon 2>/dev/null) || true
 	file=$(perf_status_kb "$GAME_PID" RssFile 2>/dev/null) || true
-	[[ -n $rss ]] && echo "$((SECONDS - began)),$life,$rss,$hwm,$anon,$file" >>"$csv"
+	[[ -n $rss ]] && echo "$((SECONDS - began)),$life,$rss,$hwm,$anon,$file,$size" >>"$csv"
 	play_step
 	resize_step $((SECONDS - life_start))
 	sleep 1
@@ -103,6 +106,8 @@ awk -F, -v warm="$warmup" '
 	  if ($3 > max[life]) max[life] = $3
 	  if (t < warm) next
 	  if (!(life in first)) first[life] = $3
+	  if (!((life, $7) in sfirst)) sfirst[life, $7] = $3
+	  slast[life, $7] = $3
 	  last[life] = $3; n[life]++; sx[life] += t; sy[life] += $3
 	  sxx[life] += t * t; sxy[life] += t * $3; span[life] = t }
 	END {
@@ -114,6 +119,9 @@ awk -F, -v warm="$warmup" '
 	    printf "  life %d: after %ds warm-up %.1f MB, at %ds %.1f MB (%+.2f MB), max %.1f MB, slope %+.3f MB/min\n",
 	      l, warm, first[l] / 1024, span[l], last[l] / 1024, (last[l] - first[l]) / 1024,
 	      max[l] / 1024, slope / 1024
+	    grow = -1e18
+	    for (k in slast) { split(k, p, SUBSEP); if (p[1] == l && slast[k] - sfirst[k] > grow) { grow = slast[k] - sfirst[k]; at = p[2] } }
+	    printf "    growth at one window size, first to last sample after the warm-up: at most %+.2f MB (%s)\n", grow / 1024, at
 	  }
 	}' "$csv"
 echo "  samples: $csv"
