@@ -23,20 +23,20 @@ enum credits_fsm_t : unsigned int {
 };
 
 /* 80% of the stage, centred. */
-constexpr aabb_t CREDITS_BOX = {{-0.8f, -0.8f}, {0.8f, 0.8f}};
+constexpr aabb_t credits_box = {{-0.8f, -0.8f}, {0.8f, 0.8f}};
 
 /* Milliseconds after the set-up. The game's pictures fade out up to
- * FADEOUT_END; the credits fade in up to FADEIN_END while the planets fade out
- * up to PLANETS_END; then the credits fade out up to CREDITS_END. */
-constexpr unsigned int FADEOUT_END = 2000;
-constexpr unsigned int FADEIN_END = 4000;
-constexpr unsigned int PLANETS_END = 17000;
-constexpr unsigned int CREDITS_END = 20000;
+ * fadeout_end; the credits fade in up to fadein_end while the planets fade out
+ * up to planets_end; then the credits fade out up to credits_end. */
+constexpr unsigned int fadeout_end = 2000;
+constexpr unsigned int fadein_end = 4000;
+constexpr unsigned int planets_end = 17000;
+constexpr unsigned int credits_end = 20000;
 
 /* Opacity per millisecond of the fades over 2 s, 15 s and 3 s. */
-constexpr float RATE_2S = 1.0f / 2000.0f;
-constexpr float RATE_15S = 1.0f / 15000.0f;
-constexpr float RATE_3S = 1.0f / 3000.0f;
+constexpr float rate_2s = 1.0f / 2000.0f;
+constexpr float rate_15s = 1.0f / 15000.0f;
+constexpr float rate_3s = 1.0f / 3000.0f;
 
 /* Opacity rising from 0 at start (which has passed): the unsigned difference,
  * scaled in double and narrowed once. */
@@ -87,47 +87,47 @@ void tovik_credits_update(tovik_t *tovik)
 		bobby = credits_lookup(stage, "bobby", "tovik");
 		crater = credits_lookup(stage, "crater", "crater");
 		planets = credits_lookup(stage, "planets", "planets");
-		credits = svg_node_new_file(stage, "credits", "assets/credits.svg", 0, CREDITS_BOX);
+		credits = svg_node_new_file(stage, "credits", "assets/credits.svg", 0, credits_box);
 		now = tovik_ticks(tovik, TOVIK_TICKS_TIMER);
 		initialized = 1;
 	}
 
 	switch (state) {
 	case CREDITS_FSM_FADEOUT:
-		if (now >= FADEOUT_END) {
+		if (now >= fadeout_end) {
 			bobby = stage_node_free(stage, bobby);
 			crater = stage_node_free(stage, crater);
 			stage_node_set_active(stage, credits);
 			state = CREDITS_FSM_FADEIN;
 		} else {
-			const float t = fade_out(now, 0, RATE_2S);
+			const float t = fade_out(now, 0, rate_2s);
 			stage_node_set_alpha(stage, bobby, t);
 			stage_node_set_alpha(stage, crater, t);
 		}
 		break;
 	case CREDITS_FSM_FADEIN:
-		if (now >= FADEIN_END) {
+		if (now >= fadein_end) {
 			stage_node_set_alpha(stage, credits, 1.0f);
 			state = CREDITS_FSM_PLANETS_FADEOUT;
 		} else {
-			stage_node_set_alpha(stage, planets, fade_out(now, FADEOUT_END, RATE_15S));
-			stage_node_set_alpha(stage, credits, fade_in(now, FADEOUT_END, RATE_2S));
+			stage_node_set_alpha(stage, planets, fade_out(now, fadeout_end, rate_15s));
+			stage_node_set_alpha(stage, credits, fade_in(now, fadeout_end, rate_2s));
 		}
 		break;
 	case CREDITS_FSM_PLANETS_FADEOUT:
-		if (now >= PLANETS_END) {
+		if (now >= planets_end) {
 			planets = stage_node_free(stage, planets);
 			state = CREDITS_FSM_CREDITS_FADEOUT;
 		} else {
-			stage_node_set_alpha(stage, planets, fade_out(now, FADEOUT_END, RATE_15S));
+			stage_node_set_alpha(stage, planets, fade_out(now, fadeout_end, rate_15s));
 		}
 		break;
 	case CREDITS_FSM_CREDITS_FADEOUT:
-		if (now >= CREDITS_END) {
+		if (now >= credits_end) {
 			credits = stage_node_free(stage, credits);
 			exit(0);
 		}
-		stage_node_set_alpha(stage, credits, fade_out(now, PLANETS_END, RATE_3S));
+		stage_node_set_alpha(stage, credits, fade_out(now, planets_end, rate_3s));
 		break;
 	default:
 		/* The state only counts up to CREDITS_FSM_CREDITS_FADEOUT. */
@@ -138,6 +138,6 @@ void tovik_credits_update(tovik_t *tovik)
 	/* The end comes with the music's, or after twenty seconds at the latest. */
 	if (Mix_PlayingMusic() == 0)
 		exit(0);
-	if (now > CREDITS_END)
+	if (now > credits_end)
 		exit(0);
 }

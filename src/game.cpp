@@ -237,7 +237,8 @@ void tovik_game_update(tovik_t *tovik)
 		break;
 	}
 	case TOVIK_GAME_LAUNCHING: {
-		const double power = static_cast<float>(now - bobby_armed) * power_rate;
+		/* Held in double: a float product would round the speed. */
+		const double power = static_cast<double>(now - bobby_armed) * power_rate;
 		double angle;
 		stage_node_get_angle(stage, bobby, &angle);
 		const double radians = angle * degrees_to_launch_radians;

@@ -22,20 +22,20 @@ enum intro_fsm_t : unsigned int {
 };
 
 /* Side by side across the middle of the stage, each 0.6 by 0.4, 0.1 apart. */
-constexpr aabb_t BOBBY_BOX = {{-1.0f, -0.2f}, {-0.4f, 0.2f}};
-constexpr aabb_t ASTRO_BOX = {{-0.3f, -0.2f}, {0.3f, 0.2f}};
-constexpr aabb_t CRATER_BOX = {{0.4f, -0.2f}, {1.0f, 0.2f}};
+constexpr aabb_t bobby_box = {{-1.0f, -0.2f}, {-0.4f, 0.2f}};
+constexpr aabb_t astro_box = {{-0.3f, -0.2f}, {0.3f, 0.2f}};
+constexpr aabb_t crater_box = {{0.4f, -0.2f}, {1.0f, 0.2f}};
 
-/* Milliseconds after the set-up: the screen stays black up to BLACK_END, then
+/* Milliseconds after the set-up: the screen stays black up to black_end, then
  * each picture fades in from its start to the next one's. */
-constexpr unsigned int BLACK_END = 500;
-constexpr unsigned int TOVIK_FADE_START = 500;
-constexpr unsigned int ASTRO_FADE_START = 2000;
-constexpr unsigned int CRATER_FADE_START = 3500;
-constexpr unsigned int FADE_END = 5000;
+constexpr unsigned int black_end = 500;
+constexpr unsigned int tovik_fade_start = 500;
+constexpr unsigned int astro_fade_start = 2000;
+constexpr unsigned int crater_fade_start = 3500;
+constexpr unsigned int fade_end = 5000;
 
 /* Opacity gained per millisecond of a fade: 0 to 1 over 1500 ms. */
-constexpr float FADE_RATE = 1.0f / 1500.0f;
+constexpr float fade_rate = 1.0f / 1500.0f;
 
 /*
  * Set once the music plays and the nodes exist. File-wide so that the event
@@ -48,7 +48,7 @@ unsigned int initialized;
  * unsigned difference, scaled in double and narrowed once. */
 inline float fade_in(unsigned int now, unsigned int start)
 {
-	return static_cast<float>(static_cast<double>(now - start) * FADE_RATE);
+	return static_cast<float>(static_cast<double>(now - start) * fade_rate);
 }
 
 } // namespace
@@ -76,9 +76,9 @@ void tovik_intro_update(tovik_t *tovik)
 		tovik_ticks_reset(tovik, TOVIK_TICKS_MUSIC);
 		tovik_ticks_reset(tovik, TOVIK_TICKS_TIMER);
 
-		bobby = svg_node_new_file(stage, "bobby", "assets/tovik.svg", 2, BOBBY_BOX);
-		astro = svg_node_new_file(stage, "astro", "assets/astro.svg", 2, ASTRO_BOX);
-		crater = svg_node_new_file(stage, "crater", "assets/crater.svg", 3, CRATER_BOX);
+		bobby = svg_node_new_file(stage, "bobby", "assets/tovik.svg", 2, bobby_box);
+		astro = svg_node_new_file(stage, "astro", "assets/astro.svg", 2, astro_box);
+		crater = svg_node_new_file(stage, "crater", "assets/crater.svg", 3, crater_box);
 
 		/* The game and the credits keep using these two; the game frees "astro". */
 		stage_node_set_locked(stage, bobby);
@@ -95,31 +95,31 @@ void tovik_intro_update(tovik_t *tovik)
 
 	switch (state) {
 	case INTRO_FSM_BLACK:
-		if (now > BLACK_END)
+		if (now > black_end)
 			state = INTRO_FSM_TOVIK;
 		break;
 	case INTRO_FSM_TOVIK:
-		if (now >= ASTRO_FADE_START) {
+		if (now >= astro_fade_start) {
 			stage_node_set_alpha(stage, bobby, 1.0f);
 			state = INTRO_FSM_ASTRO;
 		} else {
-			stage_node_set_alpha(stage, bobby, fade_in(now, TOVIK_FADE_START));
+			stage_node_set_alpha(stage, bobby, fade_in(now, tovik_fade_start));
 		}
 		break;
 	case INTRO_FSM_ASTRO:
-		if (now >= CRATER_FADE_START) {
+		if (now >= crater_fade_start) {
 			stage_node_set_alpha(stage, astro, 1.0f);
 			state = INTRO_FSM_CRATER;
 		} else {
-			stage_node_set_alpha(stage, astro, fade_in(now, ASTRO_FADE_START));
+			stage_node_set_alpha(stage, astro, fade_in(now, astro_fade_start));
 		}
 		break;
 	case INTRO_FSM_CRATER:
-		if (now >= FADE_END) {
+		if (now >= fade_end) {
 			stage_node_set_alpha(stage, crater, 1.0f);
 			state = INTRO_FSM_LEAVE;
 		} else {
-			stage_node_set_alpha(stage, crater, fade_in(now, CRATER_FADE_START));
+			stage_node_set_alpha(stage, crater, fade_in(now, crater_fade_start));
 		}
 		break;
 	case INTRO_FSM_LEAVE:

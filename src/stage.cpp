@@ -6,10 +6,10 @@
 #include "list.h"
 
 /* The number of layers, drawn from 0 (bottom) up. */
-constexpr int STAGE_LAYERS = 10;
+constexpr int stage_layers = 10;
 
 /* How many characters of a node's name are kept and compared. */
-constexpr size_t STAGE_NAME_LENGTH = 16;
+constexpr size_t stage_name_length = 16;
 
 /* A node's texture and the pixel size it was made for. */
 typedef struct stage_cached {
@@ -19,14 +19,14 @@ typedef struct stage_cached {
 } stage_cached_t;
 
 struct stage {
-	list_head_t layers[STAGE_LAYERS];
+	list_head_t layers[stage_layers];
 	SDL_Renderer *renderer;
 	float aspect_ratio;
 };
 
 struct stage_node {
 	list_head_t nodes; /* first, so a node's link is the node */
-	[[gnu::nonstring]] char name[STAGE_NAME_LENGTH]; /* no terminating zero at full length */
+	[[gnu::nonstring]] char name[stage_name_length]; /* no terminating zero at full length */
 	stage_cached_t cached;
 	aabb_t aabb;
 	float alpha;
@@ -59,7 +59,7 @@ void node_drop_texture(stage_node_t *node)
 void node_init(stage_node_t *node, const char *name, void *object, stage_render_func_t render_func,
 	       stage_free_func_t free_func)
 {
-	strncpy(node->name, name, STAGE_NAME_LENGTH);
+	strncpy(node->name, name, stage_name_length);
 	node->render = render_func;
 	node->free = free_func;
 	node->object = object;
@@ -88,7 +88,7 @@ void node_free(stage_node_t *node)
 /* Frees every node, in drawing order, that is unlocked or, with force, every one. */
 void stage_clear_nodes(stage_t *stage, bool force)
 {
-	for (int layer = 0; layer < STAGE_LAYERS; layer++) {
+	for (int layer = 0; layer < stage_layers; layer++) {
 		list_head_t *pos, *n;
 		list_for_each_safe(pos, n, &stage->layers[layer]) {
 			stage_node_t *node = node_of(pos);
@@ -141,11 +141,11 @@ void aabb_to_rect(const aabb_t *aabb, const SDL_Rect *stage_rect, SDL_Rect *res_
  * (NaN gives 0). */
 Uint8 alpha_mod(float alpha)
 {
-	constexpr double ALPHA_OPAQUE = 255.0;
-	const double m = ALPHA_OPAQUE * alpha;
+	constexpr double alpha_opaque = 255.0;
+	const double m = alpha_opaque * alpha;
 	if (!(m > 0.0))
 		return 0;
-	if (m >= ALPHA_OPAQUE)
+	if (m >= alpha_opaque)
 		return 255;
 	return static_cast<Uint8>(m);
 }
@@ -250,7 +250,7 @@ stage_node_t *stage_node_lookup_cartesian(const stage_t *stage, int x, int y)
 {
 	const SDL_Rect rect = stage_rect_now(stage);
 
-	for (int layer = STAGE_LAYERS - 1; layer >= 0; layer--) {
+	for (int layer = stage_layers - 1; layer >= 0; layer--) {
 		list_head_t *pos;
 		list_for_each(pos, &stage->layers[layer]) {
 			stage_node_t *node = node_of(pos);
@@ -317,7 +317,7 @@ stage_node_t *stage_node_lookup_name(const stage_t *stage, const char *name)
 		list_head_t *pos;
 		list_for_each(pos, &layer) {
 			stage_node_t *node = node_of(pos);
-			if (strncmp(node->name, name, STAGE_NAME_LENGTH) == 0)
+			if (strncmp(node->name, name, stage_name_length) == 0)
 				return node;
 		}
 	}

@@ -4,97 +4,24 @@
 #include <SDL_mixer.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "credits.h"
 #include "fake-tovik.h"
+#include "scene-story.h"
 #include "svg-node.h"
 
 /*
- * The credits keep their state for the life of the process and end it
- * themselves, so every story here runs in a fresh process (a death-test
- * child). A story that the credits do not end exits 0 when all of its
- * expectations held; a story that they end checks its last expectations in an
- * exit handler. The test target wraps two stage calls at link time: every
- * opacity the credits set is recorded, and loading a picture can be made to
- * take time on the hand-set clock.
+ * The credits on the hand-set clock. They end the process themselves, so
+ * every story runs in a fresh process (see scene-story.h); a story that they
+ * end checks its last expectations in an exit handler.
  */
 
 namespace {
 
-struct alpha_set {
-	stage_node_t *node;
-	float alpha;
-};
-
-/* Every stage_node_set_alpha the credits made since the log was last cleared. */
-std::vector<alpha_set> alpha_log;
-
-/* How far the clock moves on while one picture loads. */
-unsigned int load_delay_ms;
-
-} // namespace
-
-/* The linker sends the credits' calls here (--wrap); the real ones do the work. */
-extern "C" void real_stage_node_set_alpha(const stage_t *stage, stage_node_t *node, float alpha)
-	__asm__("__real__Z20stage_node_set_alphaPK5stageP10stage_nodef");
-extern "C" void wrap_stage_node_set_alpha(const stage_t *stage, stage_node_t *node, float alpha)
-	__asm__("__wrap__Z20stage_node_set_alphaPK5stageP10stage_nodef");
-extern "C" stage_node_t *real_svg_node_new_file(stage_t *stage, const char *name, const char *file,
-						int layer, aabb_t aabb)
-	__asm__("__real__Z17svg_node_new_fileP5stagePKcS2_i4aabb");
-extern "C" stage_node_t *wrap_svg_node_new_file(stage_t *stage, const char *name, const char *file,
-						int layer, aabb_t aabb)
-	__asm__("__wrap__Z17svg_node_new_fileP5stagePKcS2_i4aabb");
-
-void wrap_stage_node_set_alpha(const stage_t *stage, stage_node_t *node, float alpha)
-{
-	alpha_log.push_back({node, alpha});
-	real_stage_node_set_alpha(stage, node, alpha);
-}
-
-stage_node_t *wrap_svg_node_new_file(stage_t *stage, const char *name, const char *file, int layer,
-				     aabb_t aabb)
-{
-	stage_node_t *node = real_svg_node_new_file(stage, name, file, layer, aabb);
-	fake_clock_advance(load_delay_ms);
-	return node;
-}
-
-namespace {
-
 using ::testing::ExitedWithCode;
-
-/* Ends a story's process: 0 when all its expectations held; otherwise 1, with
- * the failures on stderr, where the parent shows them (a death-test child
- * prints no results of its own). */
-[[noreturn]] void end_story()
-{
-	const ::testing::TestResult *result =
-		::testing::UnitTest::GetInstance()->current_test_info()->result();
-
-	for (int i = 0; i < result->total_part_count(); i++) {
-		const ::testing::TestPartResult &part = result->GetTestPartResult(i);
-		if (part.failed())
-			std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?",
-				     part.line_number(), part.message());
-	}
-	std::fflush(stderr);
-	_exit(result->Failed() ? 1 : 0);
-}
-
-/* Runs story in a fresh process; the test passes when all its expectations held. */
-#define EXPECT_STORY(story)                                                                        \
-	EXPECT_EXIT(                                                                               \
-		{                                                                                  \
-			story;                                                                     \
-			end_story();                                                               \
-		},                                                                                 \
-		ExitedWithCode(0), "")
 
 /* The clock reading at the credits' first update; the scene must count from here. */
 constexpr unsigned int START = 654321;
@@ -131,11 +58,6 @@ tovik_t *open_after_the_game(const char *missing = "")
 	tovik_set_music(tovik, "assets/music.ogg", TOVIK_MUSIC_LOOP);
 	fake_clock_set(START);
 	return tovik;
-}
-
-stage_node_t *node(tovik_t *tovik, const char *name)
-{
-	return stage_node_lookup_name(tovik_get_stage(tovik), name);
 }
 
 /* The topmost active node at the middle of the stage. */
@@ -200,14 +122,6 @@ bool alpha_was_set(tovik_t *tovik, const char *name, float alpha)
 	return false;
 }
 
-/* The opacities one update is expected to set, in order; a tolerance of 0 asks
- * for the exact single-precision value. */
-struct alpha_expect {
-	const char *node;
-	float alpha;
-	float tolerance;
-};
-
 enum credits_shown { HIDDEN, SHOWN };
 
 struct step {
@@ -239,17 +153,7 @@ void run_steps(const story &s)
 			freed_nodes.push_back(node(tovik, name));
 		update_at(tovik, st.ms);
 
-		ASSERT_EQ(alpha_log.size(), st.alphas.size());
-		for (size_t j = 0; j < st.alphas.size(); j++) {
-			const alpha_expect &want = st.alphas[j];
-			EXPECT_EQ(alpha_log[j].node, node(tovik, want.node)) << want.node;
-			if (want.tolerance == 0.0f) {
-				EXPECT_EQ(alpha_log[j].alpha, want.alpha) << want.node;
-			} else {
-				EXPECT_NEAR(alpha_log[j].alpha, want.alpha, want.tolerance)
-					<< want.node;
-			}
-		}
+		ASSERT_NO_FATAL_FAILURE(expect_alphas(tovik, st.alphas));
 		for (size_t j = 0; j < st.freed.size(); j++) {
 			EXPECT_NE(freed_nodes[j], nullptr) << st.freed[j] << " was gone too early";
 			EXPECT_EQ(node(tovik, st.freed[j]), nullptr) << st.freed[j];
@@ -447,26 +351,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 /* A missing picture is fatal: run in a scratch directory with only the music. */
 
-char scratch_dir[] = "/tmp/tovik-credits-XXXXXX";
-
-void remove_scratch_dir()
-{
-	std::error_code ignored;
-	std::filesystem::remove_all(scratch_dir, ignored);
-}
-
 [[noreturn]] void set_up_without_picture()
 {
-	namespace fs = std::filesystem;
 	tovik_t *tovik = open_after_the_game();
 
-	if (!mkdtemp(scratch_dir)) {
-		std::perror("mkdtemp");
-		std::exit(2);
-	}
-	std::atexit(remove_scratch_dir);
-	fs::create_directory(fs::path(scratch_dir) / "assets");
-	fs::current_path(scratch_dir);
+	enter_scratch_dir({});
 
 	tovik_credits_update(tovik);
 	std::fprintf(stderr, "the set-up went on without its picture\n");

@@ -498,6 +498,26 @@ TEST(GameAttempt, ChargeOf560msWinsAndBobbyRocksInTheCrater)
 	});
 }
 
+TEST(GameAttempt, LaunchPowerKeepsDoublePrecision)
+{
+	// The charge times 0.0002 is held as a double: rounded to a float on
+	// the way, a charge of 1260 ms at -45 degrees puts bobby one float
+	// step off after the first flight update.
+	in_fresh_scene([](tovik_t *tovik) {
+		tovik_game_update(tovik);
+		start_attempt(tovik, draw_middle);
+		launch(tovik, -45.0, 1260);
+		update_after(tovik, frame_ms);
+
+		const double power = 1260.0 * 0.0002f;
+		const double radians = -45.0 * -0.017453292519943295;
+		const aabb_t aabb = node_aabb(tovik, bobby);
+		EXPECT_EQ(aabb.min.x, -1.0f + static_cast<float>(cos(radians) * power));
+		EXPECT_EQ(aabb.min.y, -1.0f + static_cast<float>(sin(radians) * power));
+		EXPECT_NE(aabb.min.x, -1.0f + static_cast<float>(cos(radians) * (1260.0f * 0.0002f)));
+	});
+}
+
 TEST(GameAttempt, LevelLaunchTouchesTheBottomThenFallsBelowIt)
 {
 	in_fresh_scene([](tovik_t *tovik) {

@@ -3,94 +3,22 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fake-tovik.h"
 #include "intro.h"
+#include "scene-story.h"
 #include "svg-node.h"
 
 /*
- * The intro keeps its state for the life of the process, so every story here
- * runs in a fresh process (a death-test child) that exits 0 when all of its
- * expectations held. The test target wraps two stage calls at link time: every
- * opacity the intro sets is recorded, and loading a picture can be made to
- * take time on the hand-set clock.
+ * The intro on the hand-set clock; each story runs in a fresh process (see
+ * scene-story.h).
  */
 
 namespace {
 
-struct alpha_set {
-	stage_node_t *node;
-	float alpha;
-};
-
-/* Every stage_node_set_alpha the intro made since the log was last cleared. */
-std::vector<alpha_set> alpha_log;
-
-/* How far the clock moves on while one picture loads. */
-unsigned int load_delay_ms;
-
-} // namespace
-
-/* The linker sends the intro's calls here (--wrap); the real ones do the work. */
-extern "C" void real_stage_node_set_alpha(const stage_t *stage, stage_node_t *node, float alpha)
-	__asm__("__real__Z20stage_node_set_alphaPK5stageP10stage_nodef");
-extern "C" void wrap_stage_node_set_alpha(const stage_t *stage, stage_node_t *node, float alpha)
-	__asm__("__wrap__Z20stage_node_set_alphaPK5stageP10stage_nodef");
-extern "C" stage_node_t *real_svg_node_new_file(stage_t *stage, const char *name, const char *file,
-						int layer, aabb_t aabb)
-	__asm__("__real__Z17svg_node_new_fileP5stagePKcS2_i4aabb");
-extern "C" stage_node_t *wrap_svg_node_new_file(stage_t *stage, const char *name, const char *file,
-						int layer, aabb_t aabb)
-	__asm__("__wrap__Z17svg_node_new_fileP5stagePKcS2_i4aabb");
-
-void wrap_stage_node_set_alpha(const stage_t *stage, stage_node_t *node, float alpha)
-{
-	alpha_log.push_back({node, alpha});
-	real_stage_node_set_alpha(stage, node, alpha);
-}
-
-stage_node_t *wrap_svg_node_new_file(stage_t *stage, const char *name, const char *file, int layer,
-				     aabb_t aabb)
-{
-	stage_node_t *node = real_svg_node_new_file(stage, name, file, layer, aabb);
-	fake_clock_advance(load_delay_ms);
-	return node;
-}
-
-namespace {
-
 using ::testing::ExitedWithCode;
-
-/* Ends a story's process: 0 when all its expectations held; otherwise 1, with
- * the failures on stderr, where the parent shows them (a death-test child
- * prints no results of its own). */
-[[noreturn]] void end_story()
-{
-	const ::testing::TestResult *result =
-		::testing::UnitTest::GetInstance()->current_test_info()->result();
-
-	for (int i = 0; i < result->total_part_count(); i++) {
-		const ::testing::TestPartResult &part = result->GetTestPartResult(i);
-		if (part.failed())
-			std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?",
-				     part.line_number(), part.message());
-	}
-	std::fflush(stderr);
-	_exit(result->Failed() ? 1 : 0);
-}
-
-/* Runs story in a fresh process; the test passes when all its expectations held. */
-#define EXPECT_STORY(story)                                                                        \
-	EXPECT_EXIT(                                                                               \
-		{                                                                                  \
-			story;                                                                     \
-			end_story();                                                               \
-		},                                                                                 \
-		ExitedWithCode(0), "")
 
 /* The clock at the intro's first update, soon after start-up as in the game;
  * the scene must count from here. */
@@ -105,11 +33,6 @@ void update_at(tovik_t *tovik, unsigned int ms)
 	alpha_log.clear();
 	tovik_intro_update(tovik);
 	fake_tovik_frame(tovik);
-}
-
-stage_node_t *node(tovik_t *tovik, const char *name)
-{
-	return stage_node_lookup_name(tovik_get_stage(tovik), name);
 }
 
 /* The output pixel at stage point (x, y) on the fake's 800 by 450 window. */
@@ -140,14 +63,6 @@ SDL_Event event_of_type(Uint32 type)
 	return ev;
 }
 
-/* The opacities one update is expected to set, in order; a tolerance of 0 asks
- * for the exact single-precision value. */
-struct alpha_expect {
-	const char *node;
-	float alpha;
-	float tolerance;
-};
-
 struct step {
 	unsigned int ms;
 	std::vector<alpha_expect> alphas;
@@ -172,17 +87,7 @@ void run_steps(const story &s)
 		SCOPED_TRACE("update " + std::to_string(i) + " at " + std::to_string(st.ms) + " ms");
 		update_at(tovik, st.ms);
 
-		ASSERT_EQ(alpha_log.size(), st.alphas.size());
-		for (size_t j = 0; j < st.alphas.size(); j++) {
-			const alpha_expect &want = st.alphas[j];
-			EXPECT_EQ(alpha_log[j].node, node(tovik, want.node)) << want.node;
-			if (want.tolerance == 0.0f) {
-				EXPECT_EQ(alpha_log[j].alpha, want.alpha) << want.node;
-			} else {
-				EXPECT_NEAR(alpha_log[j].alpha, want.alpha, want.tolerance)
-					<< want.node;
-			}
-		}
+		ASSERT_NO_FATAL_FAILURE(expect_alphas(tovik, st.alphas));
 		EXPECT_EQ(fake_context_calls(tovik), st.context_calls);
 		if (st.context_calls > 0) {
 			EXPECT_EQ(fake_context(tovik), TOVIK_CONTEXT_GAME);
@@ -397,30 +302,15 @@ TEST(Intro, PressBeforeTheFirstUpdateIsIgnored)
 
 const char *const INTRO_ASSETS[] = {"music.ogg", "tovik.svg", "astro.svg", "crater.svg"};
 
-char scratch_dir[] = "/tmp/tovik-intro-XXXXXX";
-
-void remove_scratch_dir()
-{
-	std::error_code ignored;
-	std::filesystem::remove_all(scratch_dir, ignored);
-}
-
 [[noreturn]] void set_up_without(const char *missing)
 {
-	namespace fs = std::filesystem;
-	const fs::path assets = fs::absolute("assets");
 	tovik_t *tovik = fake_tovik_open();
+	std::vector<std::string> assets;
 
-	if (!mkdtemp(scratch_dir)) {
-		std::perror("mkdtemp");
-		std::exit(2);
-	}
-	std::atexit(remove_scratch_dir);
-	fs::create_directory(fs::path(scratch_dir) / "assets");
 	for (const char *file : INTRO_ASSETS)
 		if (std::string(file) != missing)
-			fs::copy_file(assets / file, fs::path(scratch_dir) / "assets" / file);
-	fs::current_path(scratch_dir);
+			assets.push_back(file);
+	enter_scratch_dir(assets);
 
 	tovik_intro_update(tovik);
 	std::fprintf(stderr, "the set-up went on without %s\n", missing);

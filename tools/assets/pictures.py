@@ -48,7 +48,7 @@ def sparkle(x, y, size, fill=SPARKLE, opacity=1.0):
          f'Q{num(x + w)},{num(y + w)} {num(x)},{num(y + s)} '
          f'Q{num(x - w)},{num(y + w)} {num(x - s)},{num(y)} '
          f'Q{num(x - w)},{num(y - w)} {num(x)},{num(y - s)} Z')
-    return f'<path d="{d}" fill="{fill}" opacity="{num(opacity)}"/>\n'
+    return f'<path d="{d}" fill="{fill}" fill-opacity="{num(opacity)}"/>\n'
 
 
 # ---------------------------------------------------------------- bobby ---
@@ -318,7 +318,7 @@ def planets():
         r = rng.choice((0.6, 0.8, 0.8, 1.0, 1.0, 1.3, 1.7))
         colour = rng.choice(('#ffffff', '#ffffff', '#fff4c8', '#cfe3ff', '#ffd6f0'))
         opacity = rng.uniform(0.45, 1.0) * (1.0 - 0.6 * y / h)
-        out.append(f'<circle cx="{num(x)}" cy="{num(y)}" r="{r}" fill="{colour}" opacity="{num(opacity)}"/>\n')
+        out.append(f'<circle cx="{num(x)}" cy="{num(y)}" r="{r}" fill="{colour}" fill-opacity="{num(opacity)}"/>\n')
     for x, y, s in ((90, 40, 7), (330, 130, 6), (470, 30, 5), (760, 200, 7), (40, 190, 5), (540, 150, 4.5)):
         out.append(sparkle(x, y, s, '#fff6d0', 0.9))
     # A shooting star.
@@ -327,18 +327,18 @@ def planets():
     # The ringed giant: back half of the ring, the planet, front half.
     ring = '<g transform="rotate(-14 640 105)">{}</g>\n'
     out.append(ring.format('<path d="M530,105 A110,24 0 0,1 750,105" fill="none" stroke="#f7d9ff" '
-                           'stroke-width="9" opacity="0.8"/>'))
+                           'stroke-width="9" stroke-opacity="0.8"/>'))
     out.append(f'<circle cx="640" cy="105" r="62" fill="url(#giant)" stroke="{INK}" stroke-width="3"/>\n')
     out.append('<g clip-path="url(#giant-clip)">'
-               '<path d="M560,80 Q640,66 720,84" fill="none" stroke="#ffffff" stroke-width="9" opacity="0.2"/>'
-               '<path d="M560,118 Q640,104 720,124" fill="none" stroke="#8a2f63" stroke-width="12" opacity="0.25"/>'
-               '<path d="M560,140 Q640,128 720,146" fill="none" stroke="#ffffff" stroke-width="5" opacity="0.15"/>'
-               '<circle cx="670" cy="135" r="60" fill="#3a1450" opacity="0.18"/>'
+               '<path d="M560,80 Q640,66 720,84" fill="none" stroke="#ffffff" stroke-width="9" stroke-opacity="0.2"/>'
+               '<path d="M560,118 Q640,104 720,124" fill="none" stroke="#8a2f63" stroke-width="12" stroke-opacity="0.25"/>'
+               '<path d="M560,140 Q640,128 720,146" fill="none" stroke="#ffffff" stroke-width="5" stroke-opacity="0.15"/>'
+               '<circle cx="670" cy="135" r="60" fill="#3a1450" fill-opacity="0.18"/>'
                '</g>\n')
     out.append(ring.format('<path d="M530,105 A110,24 0 0,0 750,105" fill="none" stroke="#f7d9ff" '
-                           'stroke-width="9" opacity="0.9"/>'
+                           'stroke-width="9" stroke-opacity="0.9"/>'
                            '<path d="M530,105 A110,24 0 0,0 750,105" fill="none" stroke="#c79ae8" '
-                           'stroke-width="2.5" opacity="0.8"/>'))
+                           'stroke-width="2.5" stroke-opacity="0.8"/>'))
     # A pale moon with craters.
     out.append(f'<circle cx="150" cy="88" r="30" fill="url(#moon)" stroke="{INK}" stroke-width="3"/>\n')
     for x, y, r in ((140, 80, 6), (162, 96, 4.5), (148, 104, 3), (164, 74, 3)):
