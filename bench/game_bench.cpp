@@ -32,6 +32,7 @@
 #include "stage.h"
 #include "svg-node.h"
 #include "tovik-svg.h"
+#include "rsvg-alone.h"
 
 namespace {
 
@@ -290,17 +291,8 @@ void BM_game_raster_rsvg(benchmark::State &state)
 	if (!handle)
 		fail("parse a document with librsvg");
 
-	const RsvgRectangle viewport = {0.0, 0.0, static_cast<double>(width),
-					static_cast<double>(height)};
-	for (auto _ : state) {
-		cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-		cairo_t *cairo = cairo_create(surface);
-		rsvg_handle_render_document(handle, cairo, &viewport, nullptr);
-		cairo_surface_flush(surface);
-		benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-		cairo_destroy(cairo);
-		cairo_surface_destroy(surface);
-	}
+	for (auto _ : state)
+		rsvg_alone_render(handle, width, height);
 	g_object_unref(handle);
 	state.SetLabel(game_nodes[node].name);
 }

@@ -20,6 +20,7 @@
 
 #include "aabb.h"
 #include "tovik-svg.h"
+#include "rsvg-alone.h"
 
 namespace {
 
@@ -83,18 +84,9 @@ void bm_librsvg(benchmark::State &state, const picture *pic)
 	node_size(pic->box, &width, &height);
 	RsvgHandle *handle = rsvg_handle_new_from_file(pic->file, nullptr);
 	rsvg_handle_set_dpi(handle, 100.0);
-	const RsvgRectangle viewport = {0.0, 0.0, static_cast<double>(width),
-					static_cast<double>(height)};
 
-	for (auto _ : state) {
-		cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-		cairo_t *cairo = cairo_create(surface);
-		rsvg_handle_render_document(handle, cairo, &viewport, nullptr);
-		cairo_surface_flush(surface);
-		benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-		cairo_destroy(cairo);
-		cairo_surface_destroy(surface);
-	}
+	for (auto _ : state)
+		rsvg_alone_render(handle, width, height);
 	state.counters["pixels"] = width * height;
 	g_object_unref(handle);
 }
