@@ -100,14 +100,21 @@ e2e_cleanup() {
 
 # --- the X server --------------------------------------------------------------
 
-# Starts Xvfb on the first free display and exports DISPLAY. A server that
-# announces its display but takes no connection (X servers starting and
-# stopping side by side can trip over each other's sockets) is replaced.
+# Starts Xvfb and exports DISPLAY. ctest gives every session a display number
+# of its own (E2E_DISPLAY): X servers that search for a free number side by
+# side (-displayfd) unlink each other's sockets while they probe, and a game
+# started then finds no server. Without a number, or when that display is
+# taken, the first free one is searched for. A server that announces its
+# display but takes no connection is replaced.
 e2e_start_x() {
 	local attempt
 	for attempt in 1 2 3; do
-		e2e_try_x && return 0
-		e2e_log "the X server on $DISPLAY takes no connection; starting another"
+		if ((attempt == 1)) && [[ -n ${E2E_DISPLAY:-} ]]; then
+			e2e_try_x ":$E2E_DISPLAY" && return 0
+		else
+			e2e_try_x && return 0
+		fi
+		e2e_log "no usable X server on ${DISPLAY:-a free display}; starting another"
 		kill -TERM "$E2E_XVFB_PID" 2>/dev/null || true
 		wait "$E2E_XVFB_PID" 2>/dev/null || true
 		E2E_XVFB_PID=
@@ -115,10 +122,16 @@ e2e_start_x() {
 	e2e_fail "no usable X server after three tries"
 }
 
+# e2e_try_x [:N]: one X server, on display N or the first free one.
 e2e_try_x() {
 	local fd_file=$E2E_TMP/display deadline=$(($(e2e_now_ms) + 15000))
-	: >"$fd_file"
-	Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>>"$E2E_OUT/xvfb.log" &
+	if [[ -n ${1:-} ]]; then
+		echo "${1#:}" >"$fd_file"
+		Xvfb "$1" -screen 0 1280x1024x24 -nolisten tcp 2>>"$E2E_OUT/xvfb.log" &
+	else
+		: >"$fd_file"
+		Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>>"$E2E_OUT/xvfb.log" &
+	fi
 	E2E_XVFB_PID=$!
 	until [[ -s $fd_file && $(wc -l <"$fd_file") -ge 1 ]]; do
 		kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(tail -n 5 "$E2E_OUT/xvfb.log")"
@@ -128,6 +141,7 @@ e2e_try_x() {
 	export DISPLAY=:$(head -n 1 "$fd_file")
 	deadline=$(($(e2e_now_ms) + 5000))
 	until xdpyinfo >/dev/null 2>>"$E2E_OUT/xvfb.log"; do
+		kill -0 "$E2E_XVFB_PID" 2>/dev/null || return 1
 		(($(e2e_now_ms) < deadline)) || return 1
 		sleep 0.1
 	done
