@@ -14,8 +14,7 @@ e2e_wait_window
 e2e_focus
 sleep 1.5
 if [[ $scene != intro ]]; then
-	e2e_key Return
-	e2e_poll 15 game game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
+	enter_game
 fi
 if [[ $scene == credits ]]; then
 	e2e_key Escape

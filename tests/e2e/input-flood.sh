@@ -21,8 +21,7 @@ e2e_log "flooded the intro"
 e2e_shot intro >/dev/null
 game_ready "$E2E_OUT/intro.png" && e2e_fail "motion or the wheel skipped the intro ($E2E_OUT/intro.png)"
 
-e2e_key Return
-e2e_poll 15 game game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
+enter_game
 e2e_flood 8 motion wheel clicks keys
 e2e_log "flooded the game"
 e2e_shot game-after >/dev/null

@@ -12,8 +12,7 @@ e2e_start_game
 e2e_wait_window
 e2e_focus
 sleep 1
-e2e_key Return
-e2e_poll 15 game-start game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
+enter_game game-start
 sleep 0.3
 straight=$(e2e_shot straight)
 

@@ -32,8 +32,7 @@ e2e_log "the intro shows its three pictures"
 
 # A key skips to the game: the planets come up and bobby sits in the
 # bottom-left corner.
-e2e_key Return
-e2e_poll 15 game-start game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
+enter_game game-start
 e2e_log "the game is on"
 sleep 0.3
 unaimed=$(e2e_shot aim-before)

@@ -27,8 +27,7 @@ e2e_focus
 storm intro 80
 e2e_poll 10 intro intro_or_game || e2e_fail "neither the intro's pictures nor the game show after the storm ($E2E_SHOT)"
 
-e2e_key Return
-e2e_poll 15 game game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
+enter_game
 storm game 200
 e2e_poll 15 game-after game_ready || e2e_fail "the game does not show after the storm ($E2E_SHOT)"
 

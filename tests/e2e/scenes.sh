@@ -33,3 +33,10 @@ game_ready() {
 
 # The intro's pictures or, once it has handed over, the game.
 intro_or_game() { intro_shows_all "$1" || game_ready "$1"; }
+
+# enter_game [SHOT]: a key skips the intro; the game must be aiming within 15 s
+# (the screenshot that shows it is named SHOT, "game" by default).
+enter_game() {
+	e2e_key Return
+	e2e_poll 15 "${1:-game}" game_ready || e2e_fail "the game did not start after a key ($E2E_SHOT)"
+}
