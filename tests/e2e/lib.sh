@@ -21,6 +21,7 @@ E2E_XVFB_PID=
 E2E_GAME_PID=
 E2E_GAME_DIR=$E2E_ROOT # the game's working directory: where it finds assets/
 E2E_GAME_LOG=
+E2E_GAME_PREFIX=()      # what the game runs behind (env settings, valgrind)
 E2E_WID=                # the game's window
 E2E_STATUS=             # the game's exit status, once it has ended
 E2E_T0=
@@ -127,10 +128,10 @@ e2e_try_x() {
 	local fd_file=$E2E_TMP/display deadline=$(($(e2e_now_ms) + 15000))
 	if [[ -n ${1:-} ]]; then
 		echo "${1#:}" >"$fd_file"
-		Xvfb "$1" -screen 0 1280x1024x24 -nolisten tcp 2>>"$E2E_OUT/xvfb.log" &
+		Xvfb "$1" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>>"$E2E_OUT/xvfb.log" &
 	else
 		: >"$fd_file"
-		Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>>"$E2E_OUT/xvfb.log" &
+		Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" 2>>"$E2E_OUT/xvfb.log" &
 	fi
 	E2E_XVFB_PID=$!
 	until [[ -s $fd_file && $(wc -l <"$fd_file") -ge 1 ]]; do
@@ -155,6 +156,7 @@ e2e_try_x() {
 # tool such as valgrind with its options).
 e2e_start_game() {
 	E2E_GAME_LOG=$E2E_OUT/game.log
+	E2E_GAME_PREFIX=("$@")
 	E2E_WID=
 	E2E_STATUS=
 	(cd "$E2E_GAME_DIR" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" "$E2E_TOVIK") \
@@ -194,12 +196,33 @@ e2e_reap() {
 	E2E_GAME_PID=
 }
 
+# Now and then, with many X servers starting and stopping side by side, a game
+# started on a server that has just answered still finds none ("x11 not
+# available"). That is the machine, not the game: start a new server and the
+# game again, twice at most.
+E2E_X_RETRIES=2
+e2e_restart_if_no_x() {
+	e2e_game_alive && return 0
+	grep -q 'Unable to initialize SDL; x11 not available' "$E2E_GAME_LOG" 2>/dev/null || return 0
+	((E2E_X_RETRIES-- > 0)) || return 0
+	e2e_reap
+	cp "$E2E_GAME_LOG" "$E2E_OUT/game-no-x-$E2E_X_RETRIES.log"
+	e2e_log "the game found no X server on $DISPLAY; starting another server and the game again"
+	kill -TERM "$E2E_XVFB_PID" 2>/dev/null || true
+	wait "$E2E_XVFB_PID" 2>/dev/null || true
+	E2E_XVFB_PID=
+	unset E2E_DISPLAY
+	e2e_start_x
+	e2e_start_game "${E2E_GAME_PREFIX[@]}"
+}
+
 # e2e_wait_window [SECONDS]: waits for the game's visible window "tovik" and
 # stores its id in E2E_WID.
 e2e_wait_window() {
 	local limit=${1:-30} deadline
 	deadline=$(($(e2e_now_ms) + limit * 1000))
 	while :; do
+		e2e_restart_if_no_x
 		e2e_require_alive "before its window appeared"
 		E2E_WID=$(xdotool search --onlyvisible --name '^tovik$' 2>/dev/null | head -n 1 || true)
 		[[ -n $E2E_WID ]] && break
