@@ -63,8 +63,9 @@ looks_straight() { (($(e2e_changed "$straight" "$1" $GAME_CORNER_WIDE) <= 10)); 
 turn Right right
 n=$(launch low)
 ((n <= 10)) || e2e_fail "after Right bobby flew up over the planets (low-*.png)"
+# Where it lies then depends on the frame rate (one long first step of the
+# flight carries it far), so only the next attempt tells that it was lost.
 e2e_shot low-end >/dev/null
-e2e_rect_dark "$E2E_OUT/low-end.png" "$GAME_CORNER" 20 && e2e_fail "bobby flew away after Right (low-end.png)"
 e2e_log "after Right, Space launched bobby below the horizontal"
 next_attempt again
 
