@@ -41,8 +41,31 @@ constexpr float stage_aspect_ratio = 1.7777f;
 constexpr int music_volume = 32; /* a quarter of MIX_MAX_VOLUME */
 constexpr int music_fade_ms = 1000;
 
+/* SDL's video drivers that show nothing on any screen; SDL falls back on
+ * offscreen by itself when it finds no display. */
+constexpr const char *unseen_video_drivers[] = {"offscreen", "dummy"};
+
+/* Whether the game can be seen: false, with the reason set as SDL's error,
+ * when SDL picked a video driver that shows nothing although none was asked
+ * for (an empty SDL_VIDEODRIVER asks for none, as SDL reads it). */
+bool tovik_display_found(void)
+{
+	const char *asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+	if (asked && *asked)
+		return true;
+	const char *picked = SDL_GetCurrentVideoDriver();
+	for (const char *unseen : unseen_video_drivers) {
+		if (picked && SDL_strcmp(picked, unseen) == 0) {
+			SDL_SetError("no display found (SDL picked its %s video driver)", picked);
+			return false;
+		}
+	}
+	return true;
+}
+
 /* Brings up SDL, the exit handler, audio, the window, its renderer and the
- * stage, in that order; any failure ends the process. */
+ * stage, in that order; any failure ends the process, and so does a display
+ * that would not show the game. */
 void tovik_startup(tovik_t *tovik)
 {
 	if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
@@ -51,6 +74,10 @@ void tovik_startup(tovik_t *tovik)
 	}
 	if (atexit(SDL_Quit) != 0) {
 		SDL_Log("Fatal error: Unable to set exit handler; %s\n", SDL_GetError());
+		exit(1);
+	}
+	if (!tovik_display_found()) {
+		SDL_Log("Fatal error: Unable to initialize SDL; %s\n", SDL_GetError());
 		exit(1);
 	}
 	if (Mix_OpenAudio(audio_frequency, AUDIO_S16LSB, audio_channels, audio_chunk_size) == -1) {

@@ -4,7 +4,9 @@
  * prints one line to stdout for every call the shell makes into a scene, the
  * stage, the renderer's present, the music or the shutdown. Linked with
  * --wrap for the SDL and mixer calls it watches; TOVIK_PROBE_FAIL names one
- * of them to fail instead (atexit, audio, window, renderer, stage, play).
+ * of them to fail instead (atexit, audio, window, renderer, stage, play), and
+ * TOVIK_PROBE_VIDEO_DRIVER names the video driver that SDL is said to have
+ * picked (the real one still runs underneath).
  */
 
 #include <SDL.h>
@@ -257,6 +259,7 @@ extern "C" {
 int __real_SDL_Init(Uint32 flags);
 int __real_atexit(void (*func)(void));
 Uint32 __real_SDL_GetTicks(void);
+const char *__real_SDL_GetCurrentVideoDriver(void);
 int __real_Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize);
 SDL_Window *__real_SDL_CreateWindow(const char *title, int x, int y, int w, int h, Uint32 flags);
 SDL_Renderer *__real_SDL_CreateRenderer(SDL_Window *window, int index, Uint32 flags);
@@ -288,6 +291,12 @@ int __wrap_atexit(void (*func)(void))
 Uint32 __wrap_SDL_GetTicks(void)
 {
 	return script_is("ticks") ? probe_clock : __real_SDL_GetTicks();
+}
+
+const char *__wrap_SDL_GetCurrentVideoDriver(void)
+{
+	const char *driver = getenv("TOVIK_PROBE_VIDEO_DRIVER");
+	return driver ? driver : __real_SDL_GetCurrentVideoDriver();
 }
 
 int __wrap_Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize)

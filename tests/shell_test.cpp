@@ -40,16 +40,18 @@ std::string read_file(const std::string &path)
 	return s.str();
 }
 
-std::string var_name(const std::string &var) { return var.substr(0, var.find('=') + 1); }
+std::string var_name(const std::string &var) { return var.substr(0, var.find('=')) + "="; }
 
-/* This environment with each NAME=value of env put in place of NAME. */
+/* This environment with each NAME=value of env put in place of NAME, and
+ * each bare NAME of env taken out. */
 std::vector<std::string> environment(const std::vector<std::string> &env)
 {
 	std::vector<std::string> all;
 	auto put = [&all](const std::string &var) {
 		const std::string name = var_name(var);
 		std::erase_if(all, [&name](const std::string &v) { return var_name(v) == name; });
-		all.push_back(var);
+		if (var.find('=') != std::string::npos)
+			all.push_back(var);
 	};
 	for (char **e = environ; *e; e++)
 		put(*e);
@@ -413,6 +415,51 @@ TEST(ShellStartup, EveryFailingStepIsFatalWithItsOwnLine)
 	}
 }
 
+/* A user's session without a display: no video driver asked for, neither an
+ * X server nor a Wayland compositor, and a runtime directory of its own (as a
+ * session has; without one the Wayland client library complains on stderr). */
+std::vector<std::string> no_display(const temp_dir &runtime_dir, const std::vector<std::string> &more = {})
+{
+	std::vector<std::string> env = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY",
+					"XDG_RUNTIME_DIR=" + runtime_dir.path};
+	env.insert(env.end(), more.begin(), more.end());
+	return env;
+}
+
+TEST(ShellStartup, VideoDriverThatShowsNothingIsFatalUnlessAskedFor)
+{
+	temp_dir runtime;
+	const std::string fatal = "INFO: Fatal error: Unable to initialize SDL; no display found (SDL picked its ";
+	struct {
+		const char *name;
+		std::vector<std::string> env;
+		std::string line; /* empty: the game runs */
+	} cases[] = {
+		{"nothing asked, offscreen picked", no_display(runtime), fatal + "offscreen video driver)\n"},
+		{"empty name, offscreen picked", no_display(runtime, {"SDL_VIDEODRIVER="}),
+		 fatal + "offscreen video driver)\n"},
+		{"nothing asked, dummy picked", no_display(runtime, {"TOVIK_PROBE_VIDEO_DRIVER=dummy"}),
+		 fatal + "dummy video driver)\n"},
+		{"nothing asked, x11 picked", no_display(runtime, {"TOVIK_PROBE_VIDEO_DRIVER=x11"}), ""},
+		{"offscreen asked", no_display(runtime, {"SDL_VIDEODRIVER=offscreen"}), ""},
+		{"dummy asked", {"SDL_VIDEODRIVER=dummy"}, ""},
+	};
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.name);
+		const run_result r = probe("stage", c.env);
+		if (c.line.empty()) {
+			ASSERT_TRUE(exited_with(r, 0));
+			EXPECT_NE(r.out.find("open audio "), std::string::npos) << r.out;
+			EXPECT_NE(r.out.find("update intro"), std::string::npos) << r.out;
+			continue;
+		}
+		ASSERT_TRUE(exited_with(r, 1));
+		EXPECT_EQ(r.err, c.line);
+		/* Found out before the audio device or a window is opened. */
+		EXPECT_EQ(r.out, "init 0x30\natexit SDL_Quit\n");
+	}
+}
+
 /* The real game: the shell on the real scenes and stage. */
 
 std::string tovik_binary()
@@ -462,6 +509,29 @@ template <int sig> void send_once_caught(pid_t pid)
 		ADD_FAILURE() << "SDL never caught signal " << sig;
 		kill(pid, SIGKILL);
 	}
+}
+
+/* Kills pid, as a failure, unless it ends within ten seconds. */
+void end_within_seconds(pid_t pid)
+{
+	constexpr int polls = 1000; /* ten seconds of 10 ms polls */
+	for (int i = 0; i < polls; i++) {
+		if (ended(pid))
+			return;
+		usleep(10000);
+	}
+	ADD_FAILURE() << "still running after ten seconds";
+	kill(pid, SIGKILL);
+}
+
+TEST(ShellGame, NoDisplayIsFatalAtStartUp)
+{
+	temp_dir runtime;
+	const run_result r = run(tovik_binary(), no_display(runtime), end_within_seconds);
+	ASSERT_TRUE(exited_with(r, 1));
+	EXPECT_EQ(r.err, "INFO: Fatal error: Unable to initialize SDL; no display found (SDL picked its "
+			 "offscreen video driver)\n");
+	EXPECT_EQ(r.out, "");
 }
 
 TEST(ShellGame, InterruptOrTerminateEndsTheRunWithStatus0)
