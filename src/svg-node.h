@@ -8,7 +8,9 @@
 
 /*
  * Stage nodes whose picture is an SVG document, rasterized to the node's
- * pixel size whenever the stage needs a new texture. Failures are fatal; a
+ * pixel size whenever the stage needs a new texture (past the renderer's
+ * largest texture, to the largest size of the same proportions, stretched
+ * over the node when drawn). Failures are fatal; a
  * node whose pixel rectangle is empty (width or height 0 or less, as a window
  * shrunk far enough gives) is not a failure: it gets no texture and is not
  * shown until it has pixels again.

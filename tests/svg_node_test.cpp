@@ -1,6 +1,7 @@
 // SVG nodes on a real stage drawn by SDL's software renderer. The test binary
-// stands in front of three SDL functions (its own definitions win over the
-// shared library's) to count rasterizations and see the textures made.
+// stands in front of four SDL functions (its own definitions win over the
+// shared library's) to count rasterizations, see the textures made and give
+// the renderer a largest texture of the test's choosing.
 
 #include <dlfcn.h>
 
@@ -25,6 +26,13 @@ struct sdl_calls {
 	std::set<SDL_Surface *> freed;
 	bool fail_textures;
 } calls;
+
+/* What SDL_GetRendererInfo tells of the largest texture, when faked. */
+struct texture_limit {
+	bool faked;
+	int width, height;
+	bool fails;
+} limit;
 
 template <typename F> F real(const char *name)
 {
@@ -53,6 +61,20 @@ extern "C" SDL_Texture *SDL_CreateTextureFromSurface(SDL_Renderer *renderer, SDL
 		return calls.last_texture = nullptr;
 	}
 	return calls.last_texture = create(renderer, surface);
+}
+
+extern "C" int SDL_GetRendererInfo(SDL_Renderer *renderer, SDL_RendererInfo *info)
+{
+	static const auto get_info =
+		real<int (*)(SDL_Renderer *, SDL_RendererInfo *)>("SDL_GetRendererInfo");
+	if (limit.fails)
+		return SDL_SetError("no renderer info today");
+	const int status = get_info(renderer, info);
+	if (limit.faked) {
+		info->max_texture_width = limit.width;
+		info->max_texture_height = limit.height;
+	}
+	return status;
 }
 
 extern "C" void SDL_FreeSurface(SDL_Surface *surface)
@@ -95,6 +117,7 @@ protected:
 		stage = stage_new(renderer, 1.7777f);
 		ASSERT_NE(stage, nullptr);
 		calls = sdl_calls{};
+		limit = texture_limit{};
 	}
 
 	void TearDown() override
@@ -178,6 +201,64 @@ TEST_F(SvgNode, NewSizeGetsNewTextureAndMoveKeepsIt)
 	EXPECT_EQ(calls.surfaces, 1);
 	EXPECT_EQ(calls.textures, 1);
 	expect_last_texture(799, 450);
+}
+
+/* A node wider or taller than the renderer's largest texture gets the largest
+ * texture of its proportions, once, stretched over its rectangle; one that
+ * fits, up to the limit itself, gets its own size. */
+TEST_F(SvgNode, TextureStaysWithinRendererLimit)
+{
+	const aabb_t stage_box = {{-1.0f, -1.0f}, {1.0f, 1.0f}};     /* 799 by 450 */
+	const aabb_t strip_box = {{-1.0f, 0.0f}, {1.0f, 0.005f}};    /* 799 by 1 */
+	const struct {
+		int max_width, max_height; /* 0: no limit */
+		const aabb_t &box;
+		int width, height;         /* the texture made */
+	} cases[] = {
+		{400, 400, stage_box, 400, 225},     /* too wide: 450 * 400 / 799 = 225.3 */
+		{800, 200, stage_box, 355, 200},     /* too tall: 799 * 200 / 450 = 355.1 */
+		{0, 300, stage_box, 533, 300},       /* too tall, any width: 532.7 */
+		{400, 0, stage_box, 400, 225},       /* too wide, any height */
+		{100, 100, strip_box, 100, 1},       /* never below one pixel */
+		{799, 450, stage_box, 799, 450},     /* just fits */
+		{0, 0, stage_box, 799, 450},         /* no limit */
+		{400, 400, intro_box, intro_width, intro_height},
+	};
+
+	for (const auto &c : cases) {
+		SCOPED_TRACE(testing::Message() << "limit " << c.max_width << "x" << c.max_height
+						<< ", texture " << c.width << "x" << c.height);
+		limit = {true, c.max_width, c.max_height, false};
+		stage_node_t *node = visible_node(red_document, c.box);
+		calls = sdl_calls{};
+		stage_render(stage);
+		EXPECT_EQ(calls.textures, 1);
+		expect_last_texture(c.width, c.height);
+
+		/* The smaller texture is the one for this rectangle: kept, not made anew. */
+		stage_render(stage);
+		stage_render(stage);
+		EXPECT_EQ(calls.surfaces, 1);
+		EXPECT_EQ(calls.textures, 1);
+		stage_node_free(stage, node);
+	}
+
+	/* A renderer that cannot tell its limits is taken to have none. */
+	limit = {true, 400, 400, true};
+	stage_node_t *node = visible_node(red_document, stage_box);
+	stage_render(stage);
+	expect_last_texture(799, 450);
+	stage_node_free(stage, node);
+
+	/* Stretched over the whole stage, the square picture is still a square
+	 * in the middle: from x 174.5 to 624.5. */
+	limit = {true, 400, 400, false};
+	visible_node(red_document, stage_box);
+	stage_render(stage);
+	EXPECT_EQ(pixel(180, 5), opaque_red);
+	EXPECT_EQ(pixel(618, 444), opaque_red);
+	EXPECT_NE(pixel(168, 225), opaque_red);
+	EXPECT_NE(pixel(631, 225), opaque_red);
 }
 
 TEST_F(SvgNode, NewNodeIsInactiveAndTransparent)
