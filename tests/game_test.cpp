@@ -887,28 +887,37 @@ protected:
 
 TEST_F(GameFatal, MissingOrBrokenSoundEffect)
 {
-	struct sfx_case {
-		const char *file;
-		const char *message;
+	struct breakage {
+		const char *what;
+		std::optional<std::string> content; // none: the file is missing
+		std::string reason;                 // a regex; @ stands for the file
 	};
-	const sfx_case cases[] = {
-		{"winner.wav", "Fatal error: Unable to load winner sfx; [^\n]+\n"},
-		{"launch.wav", "Fatal error: Unable to load launch sfx; [^\n]+\n"},
-		{"crash.wav", "Fatal error: Unable to load crash sfx; [^\n]+\n"},
+	// The reason names the file: SDL's own when it cannot be opened, else
+	// the mixer's, never empty nor one left over from before.
+	const breakage breakages[] = {
+		{"missing", std::nullopt, "Couldn't open @"},
+		{"not a sound", "not a sound at all", "@: [^\n]+"},
+		// A cut Creative Voice header: the mixer fails without a reason.
+		{"reasonless", "Creative Voice File\x1a", "@: not a sound that the mixer can load"},
 	};
-	for (const sfx_case &c : cases) {
-		SCOPED_TRACE(c.file);
-		std::filesystem::remove_all(scratch / "assets");
-		std::filesystem::create_directory(scratch / "assets");
-		copy_assets_except({c.file});
-		EXPECT_EXIT(first_update(), testing::ExitedWithCode(1), c.message);
-
-		// Data that is not a sound fails the same way.
-		FILE *f = fopen((scratch / "assets" / c.file).c_str(), "wb");
-		ASSERT_NE(f, nullptr);
-		fputs("not a sound at all", f);
-		fclose(f);
-		EXPECT_EXIT(first_update(), testing::ExitedWithCode(1), c.message);
+	for (const std::string sfx : {"winner", "launch", "crash"}) {
+		const std::string file = sfx + ".wav";
+		for (const breakage &b : breakages) {
+			SCOPED_TRACE(file + " " + b.what);
+			std::filesystem::remove_all(scratch / "assets");
+			std::filesystem::create_directory(scratch / "assets");
+			copy_assets_except({file.c_str()});
+			if (b.content) {
+				FILE *f = fopen((scratch / "assets" / file).c_str(), "wb");
+				ASSERT_NE(f, nullptr);
+				fputs(b.content->c_str(), f);
+				fclose(f);
+			}
+			std::string reason = b.reason;
+			reason.replace(reason.find('@'), 1, "assets/" + sfx + "\\.wav");
+			EXPECT_EXIT(first_update(), testing::ExitedWithCode(1),
+				    "Fatal error: Unable to load " + sfx + " sfx; " + reason + "\n");
+		}
 	}
 }
 
