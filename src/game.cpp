@@ -143,6 +143,17 @@ float frame_step(unsigned int now, int prev)
 	return static_cast<float>(now - static_cast<unsigned int>(prev)) * step_rate;
 }
 
+/* Ends the first slide's hand-over from the intro, at the slide's end or when
+ * the scene is left before it: astro goes and the planets are fully in. Once
+ * astro has gone it does nothing. */
+void end_first_slide(stage_t *stage)
+{
+	if (!astro)
+		return;
+	astro = stage_node_free(stage, astro);
+	stage_node_set_alpha(stage, planets, 1.0f);
+}
+
 /* Adds delta degrees to the node's angle. */
 void turn_node(stage_t *stage, stage_node_t *node, double delta)
 {
@@ -224,10 +235,7 @@ void tovik_game_update(tovik_t *tovik)
 		} else {
 			stage_node_set_aabb(stage, bobby, &bobby_end_aabb);
 			stage_node_set_aabb(stage, crater, &crater_end_aabb);
-			if (astro) {
-				astro = stage_node_free(stage, astro);
-				stage_node_set_alpha(stage, planets, 1.0f);
-			}
+			end_first_slide(stage);
 			state = TOVIK_GAME_TARGETING;
 		}
 		break;
@@ -297,12 +305,15 @@ void tovik_game_update(tovik_t *tovik)
 	case TOVIK_GAME_OUTSIDE:
 		break;
 	case TOVIK_GAME_LEAVE:
+		end_first_slide(stage);
 		tovik_set_context(tovik, TOVIK_CONTEXT_CREDITS);
 		break;
 	}
 
-	if (tovik_ticks(tovik, TOVIK_TICKS_MUSIC) > music_limit_ms)
+	if (tovik_ticks(tovik, TOVIK_TICKS_MUSIC) > music_limit_ms) {
+		end_first_slide(stage);
 		tovik_set_context(tovik, TOVIK_CONTEXT_CREDITS);
+	}
 
 	prev = static_cast<int>(now);
 }
