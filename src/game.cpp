@@ -95,6 +95,9 @@ constexpr SDL_Scancode key_space = SDL_SCANCODE_SPACE;
 /* Radians of atan2f to the stage's degrees. */
 constexpr double radians_to_degrees = 57.29578;
 
+/* What a failed sound load says when the mixer gives no reason. */
+constexpr const char *sfx_no_reason = "not a sound that the mixer can load";
+
 /* Plays chunk once on the first free channel; a failure is passed over. */
 void play_once(Mix_Chunk *chunk)
 {
@@ -112,12 +115,23 @@ stage_node_t *lookup_node(stage_t *stage, const char *name, const char *what)
 	return node;
 }
 
-/* The sound effect at file, or a fatal error naming what for. */
+/* The sound effect at file, or a fatal error naming what for, whose reason
+ * names the file: SDL's own when the file cannot be opened, else the mixer's. */
 Mix_Chunk *load_sfx(const char *file, const char *what)
 {
-	Mix_Chunk *chunk = Mix_LoadWAV_RW(SDL_RWFromFile(file, "rb"), 1);
-	if (!chunk) {
+	SDL_RWops *src = SDL_RWFromFile(file, "rb");
+	if (!src) {
 		SDL_Log("Fatal error: Unable to load %s sfx; %s\n", what, SDL_GetError());
+		exit(1);
+	}
+	/* A reason left over from earlier is not this load's. */
+	SDL_ClearError();
+	Mix_Chunk *chunk = Mix_LoadWAV_RW(src, 1);
+	if (!chunk) {
+		const char *error = SDL_GetError();
+		char reason[512];
+		SDL_snprintf(reason, sizeof(reason), "%s: %s", file, *error ? error : sfx_no_reason);
+		SDL_Log("Fatal error: Unable to load %s sfx; %s\n", what, reason);
 		exit(1);
 	}
 	return chunk;
@@ -127,6 +141,17 @@ Mix_Chunk *load_sfx(const char *file, const char *what)
 float frame_step(unsigned int now, int prev)
 {
 	return static_cast<float>(now - static_cast<unsigned int>(prev)) * step_rate;
+}
+
+/* Ends the first slide's hand-over from the intro, at the slide's end or when
+ * the scene is left before it: astro goes and the planets are fully in. Once
+ * astro has gone it does nothing. */
+void end_first_slide(stage_t *stage)
+{
+	if (!astro)
+		return;
+	astro = stage_node_free(stage, astro);
+	stage_node_set_alpha(stage, planets, 1.0f);
 }
 
 /* Adds delta degrees to the node's angle. */
@@ -210,10 +235,7 @@ void tovik_game_update(tovik_t *tovik)
 		} else {
 			stage_node_set_aabb(stage, bobby, &bobby_end_aabb);
 			stage_node_set_aabb(stage, crater, &crater_end_aabb);
-			if (astro) {
-				astro = stage_node_free(stage, astro);
-				stage_node_set_alpha(stage, planets, 1.0f);
-			}
+			end_first_slide(stage);
 			state = TOVIK_GAME_TARGETING;
 		}
 		break;
@@ -283,12 +305,15 @@ void tovik_game_update(tovik_t *tovik)
 	case TOVIK_GAME_OUTSIDE:
 		break;
 	case TOVIK_GAME_LEAVE:
+		end_first_slide(stage);
 		tovik_set_context(tovik, TOVIK_CONTEXT_CREDITS);
 		break;
 	}
 
-	if (tovik_ticks(tovik, TOVIK_TICKS_MUSIC) > music_limit_ms)
+	if (tovik_ticks(tovik, TOVIK_TICKS_MUSIC) > music_limit_ms) {
+		end_first_slide(stage);
 		tovik_set_context(tovik, TOVIK_CONTEXT_CREDITS);
+	}
 
 	prev = static_cast<int>(now);
 }

@@ -711,8 +711,62 @@ TEST(GameLeave, EscapeBeforeTheFirstUpdateStillSetsTheSceneUp)
 		// Every update asks again until the switch takes effect.
 		tovik_game_update(tovik);
 		EXPECT_EQ(fake_context_calls(tovik), 2);
-		EXPECT_NE(astro, nullptr); // left where the intro put it
+		// The hand-over from the intro ended as the slide's end ends it.
+		EXPECT_EQ(astro, nullptr);
+		EXPECT_EQ(frame_alphas(tovik), (std::vector<int>{255, 255, 255}));
 	});
+}
+
+TEST(GameLeave, LeavingDuringTheFirstSlideEndsItsHandOverAndNothingElse)
+{
+	struct leave_case {
+		const char *what;
+		unsigned int music_at_start; // the music stopwatch at the scene's start
+		unsigned int leave_at;       // scene time of the update that leaves
+		bool escape;                 // Escape before that update, else the music limit
+	};
+	// Mid-slide astro is mostly shown and the planets mostly not.
+	const leave_case cases[] = {
+		{"escape mid-slide", 0, 250, true},
+		{"escape at the slide's last update", 0, 499, true},
+		{"music limit mid-slide", 205760, 250, false},
+		{"escape after the slide", 0, 520, true},
+	};
+	for (const leave_case &c : cases) {
+		SCOPED_TRACE(c.what);
+		in_fresh_scene([&c](tovik_t *tovik) {
+			stage_t *stage = tovik_get_stage(tovik);
+			fake_clock_set(c.music_at_start);
+			tovik_game_update(tovik);
+			update_until(tovik, c.leave_at - frame_ms);
+			const aabb_t bobby_before = node_aabb(tovik, bobby);
+			const aabb_t crater_before = node_aabb(tovik, crater);
+			const tovik_game_fsm_t state_before = state;
+
+			if (c.escape)
+				send(tovik, key_down(SDLK_ESCAPE));
+			fake_clock_set(c.music_at_start + c.leave_at);
+			tovik_game_update(tovik);
+			EXPECT_EQ(fake_context(tovik), TOVIK_CONTEXT_CREDITS);
+			EXPECT_EQ(fake_context_calls(tovik), 1);
+
+			// astro is gone and the planets are fully in: the credits
+			// show the same picture however early the player left.
+			EXPECT_EQ(astro, nullptr);
+			EXPECT_EQ(stage_node_lookup_name(stage, "astro"), nullptr);
+			EXPECT_EQ(frame_alphas(tovik), (std::vector<int>{255, 255, 255}));
+
+			// Escape moves nothing; the music limit leaves the state be.
+			if (c.escape) {
+				EXPECT_EQ(state, TOVIK_GAME_LEAVE);
+				expect_aabb_near(node_aabb(tovik, bobby), bobby_before, 0);
+				expect_aabb_near(node_aabb(tovik, crater), crater_before, 0);
+			} else {
+				EXPECT_EQ(state, state_before);
+			}
+			EXPECT_TRUE(played.empty());
+		});
+	}
 }
 
 // ---- Input events --------------------------------------------------------
@@ -887,28 +941,37 @@ protected:
 
 TEST_F(GameFatal, MissingOrBrokenSoundEffect)
 {
-	struct sfx_case {
-		const char *file;
-		const char *message;
+	struct breakage {
+		const char *what;
+		std::optional<std::string> content; // none: the file is missing
+		std::string reason;                 // a regex; @ stands for the file
 	};
-	const sfx_case cases[] = {
-		{"winner.wav", "Fatal error: Unable to load winner sfx; [^\n]+\n"},
-		{"launch.wav", "Fatal error: Unable to load launch sfx; [^\n]+\n"},
-		{"crash.wav", "Fatal error: Unable to load crash sfx; [^\n]+\n"},
+	// The reason names the file: SDL's own when it cannot be opened, else
+	// the mixer's, never empty nor one left over from before.
+	const breakage breakages[] = {
+		{"missing", std::nullopt, "Couldn't open @"},
+		{"not a sound", "not a sound at all", "@: [^\n]+"},
+		// A cut Creative Voice header: the mixer fails without a reason.
+		{"reasonless", "Creative Voice File\x1a", "@: not a sound that the mixer can load"},
 	};
-	for (const sfx_case &c : cases) {
-		SCOPED_TRACE(c.file);
-		std::filesystem::remove_all(scratch / "assets");
-		std::filesystem::create_directory(scratch / "assets");
-		copy_assets_except({c.file});
-		EXPECT_EXIT(first_update(), testing::ExitedWithCode(1), c.message);
-
-		// Data that is not a sound fails the same way.
-		FILE *f = fopen((scratch / "assets" / c.file).c_str(), "wb");
-		ASSERT_NE(f, nullptr);
-		fputs("not a sound at all", f);
-		fclose(f);
-		EXPECT_EXIT(first_update(), testing::ExitedWithCode(1), c.message);
+	for (const std::string sfx : {"winner", "launch", "crash"}) {
+		const std::string file = sfx + ".wav";
+		for (const breakage &b : breakages) {
+			SCOPED_TRACE(file + " " + b.what);
+			std::filesystem::remove_all(scratch / "assets");
+			std::filesystem::create_directory(scratch / "assets");
+			copy_assets_except({file.c_str()});
+			if (b.content) {
+				FILE *f = fopen((scratch / "assets" / file).c_str(), "wb");
+				ASSERT_NE(f, nullptr);
+				fputs(b.content->c_str(), f);
+				fclose(f);
+			}
+			std::string reason = b.reason;
+			reason.replace(reason.find('@'), 1, "assets/" + sfx + "\\.wav");
+			EXPECT_EXIT(first_update(), testing::ExitedWithCode(1),
+				    "Fatal error: Unable to load " + sfx + " sfx; " + reason + "\n");
+		}
 	}
 }
 

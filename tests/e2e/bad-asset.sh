@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One asset file missing or corrupt: the game stops when the scene that needs
 # it loads it, with exactly one line "Fatal error: Unable to ..." that names
-# the file where the message has room for it, and status 1. Each case runs in
-# a scratch copy of assets/; the repository's own files are never touched.
+# the file and gives a reason, and status 1. Each case runs in a scratch copy
+# of assets/; the repository's own files are never touched.
 #     bad-asset.sh TOVIK FILE       (FILE: a name in assets/, such as crater.svg)
 source "$(dirname "$0")/lib.sh"
 e2e_init "bad-asset-${2:-}" "$@"
@@ -78,6 +78,9 @@ for how in missing empty truncated foreign; do
 	# SDL's log may put the priority in front of the message.
 	[[ $line =~ ^(INFO: )?Fatal\ error:\ (.*)$ ]] || e2e_fail "the fatal error is not at the start of its line: $line"
 	[[ ${BASH_REMATCH[2]} == "$message"* ]] || e2e_fail "with $how assets/$file the game said: $line"
+	# Its reason is never empty, and the line names the file.
+	[[ ${line#*; } =~ [^[:space:]] ]] || e2e_fail "with $how assets/$file the game gave no reason: $line"
+	[[ $line == *"assets/$file"* ]] || e2e_fail "with $how assets/$file the line does not name the file: $line"
 	if grep -E 'AddressSanitizer|runtime error:|Segmentation fault|Assertion' "$E2E_GAME_LOG"; then
 		e2e_fail "the game crashed rather than stopping with $how assets/$file"
 	fi
