@@ -5,6 +5,7 @@
 
 #include "credits.h"
 #include "game.h"
+#include "heap.h"
 #include "intro.h"
 #include "stage.h"
 #include "tovik.h"
@@ -45,6 +46,7 @@ constexpr int music_fade_ms = 1000;
  * stage, in that order; any failure ends the process. */
 void tovik_startup(tovik_t *tovik)
 {
+	heap_keep_freed_memory(); /* before any thread; a refusal only costs speed */
 	if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
 		SDL_Log("Fatal error: Unable to initialize SDL; %s\n", SDL_GetError());
 		exit(1);
