@@ -11,7 +11,7 @@
  * Every rasterizing makes a new SDL surface, and the renderer a new texture
  * of it: at 1920 by 1080 the backdrop alone is about 7 MB twice. glibc's
  * defaults serve a block that large with mmap and unmap it on free, so each
- * re-raster after a resize faulted in fresh pages twice, which is most of
+ * re-raster after a resize would fault in fresh pages twice, most of
  * that frame's time where a page fault is dear (a virtual machine, a loaded
  * machine). Served from the heap and kept there once freed, the next
  * pictures reuse pages that are already mapped.
