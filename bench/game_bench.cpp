@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "aabb.h"
+#include "heap.h"
 #include "stage.h"
 #include "svg-node.h"
 #include "tovik-svg.h"
@@ -325,6 +326,7 @@ BENCHMARK(BM_game_raster_rsvg)->ArgName("node")->DenseRange(0, game_node_count -
 
 int main(int argc, char **argv)
 {
+	heap_keep_freed_memory(); // the heap as the game sets it up, first thing
 	// The game reads its assets by relative path from the source tree.
 	if (chdir(TOVIK_SOURCE_DIR) != 0) {
 		std::perror("game_bench: chdir " TOVIK_SOURCE_DIR);

@@ -19,6 +19,7 @@
 #include <librsvg/rsvg.h>
 
 #include "aabb.h"
+#include "heap.h"
 #include "tovik-svg.h"
 #include "rsvg-alone.h"
 
@@ -132,6 +133,7 @@ public:
 
 int main(int argc, char **argv)
 {
+	heap_keep_freed_memory(); // the heap as the game sets it up, first thing
 	benchmark::Initialize(&argc, argv);
 
 	std::vector<const picture *> scene;

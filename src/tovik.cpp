@@ -5,6 +5,7 @@
 
 #include "credits.h"
 #include "game.h"
+#include "heap.h"
 #include "intro.h"
 #include "stage.h"
 #include "tovik.h"
@@ -68,6 +69,7 @@ bool tovik_display_found(void)
  * that would not show the game. */
 void tovik_startup(tovik_t *tovik)
 {
+	heap_keep_freed_memory(); /* before any thread; a refusal only costs speed */
 	if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
 		SDL_Log("Fatal error: Unable to initialize SDL; %s\n", SDL_GetError());
 		exit(1);

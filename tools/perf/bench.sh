@@ -12,6 +12,10 @@
 #   re-raster      the frame after a resize to 1920x1080, median and p90 of
 #                  20 frames (goal: under 16.7 ms)
 #   rasterizer     tovik_svg_render / librsvg alone (goal: at most 1.1)
+#   re-raster cost the frame after a resize to 1920x1080 / the sum of
+#                  tovik_svg_render alone of the same three nodes at their
+#                  sizes there (goal: at most 1.3): what the frame adds to
+#                  the rasterizing itself (fresh memory, textures, drawing)
 # The raw CSV goes to $BUILD_DIR/perf-bench-<renderer>.csv.
 source "$(dirname "$0")/lib.sh"
 
@@ -51,6 +55,9 @@ report() {
 	    tt += med[k]; tr += med[r]
 	  }
 	  if (tr > 0) printf "    %-22s %8.3f ms / %8.3f ms = %.2f\n", "all three", tt, tr, tt / tr
+	  print "  frame after a resize to 1920x1080 / rasterizing its nodes alone (medians; goal <= 1.3):"
+	  for (k in med) if (k ~ /frame_after_resize\/width:1920\//)
+	    if (tt > 0) printf "    %-22s %8.3f ms / %8.3f ms = %.2f\n", "all three", med[k], tt, med[k] / tt
 	}' "$1"
 }
 
