@@ -41,7 +41,7 @@ long draw_and_free(size_t size)
 /* The C library takes both settings; then, for a picture of a 1920 by 1080
  * window and of a 3840 by 2160 one, the second of two pictures in a row
  * finds its pages mapped already. */
-TEST(heap, keeps_freed_picture_memory_for_the_next_picture)
+TEST(Heap, KeepsFreedPictureMemoryForTheNextPicture)
 {
 	ASSERT_TRUE(heap_keep_freed_memory());
 	const size_t page_size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
