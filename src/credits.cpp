@@ -1,6 +1,8 @@
 #include "credits.h"
 
 #include <SDL_mixer.h>
+/* Assertions stay on in every build type: an impossible state stops the program. */
+#undef NDEBUG
 #include <cassert>
 #include <cstdlib>
 

@@ -1,5 +1,7 @@
 #include "intro.h"
 
+/* Assertions stay on in every build type: an impossible state stops the program. */
+#undef NDEBUG
 #include <cassert>
 
 #include "svg-node.h"

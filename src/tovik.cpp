@@ -1,5 +1,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
+/* Assertions stay on in every build type: an impossible state stops the program. */
+#undef NDEBUG
 #include <cassert>
 #include <cstdlib>
 

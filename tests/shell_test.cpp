@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +26,11 @@
 extern char **environ;
 
 namespace {
+
+/* A run's output is under a kilobyte; one that runs on without end is stopped
+ * (SIGXFSZ) when its stdout or stderr reaches this size, not left to fill the
+ * disk until the test's timeout. */
+constexpr rlim_t output_cap = 256 * 1024;
 
 struct run_result {
 	bool exited;	/* false when killed by a signal */
@@ -92,7 +99,12 @@ run_result run(const std::string &binary, const std::vector<std::string> &env,
 
 	pid_t pid;
 	run_result r = {};
+	rlimit limit;
+	getrlimit(RLIMIT_FSIZE, &limit);
+	const rlimit capped = {std::min(output_cap, limit.rlim_max), limit.rlim_max};
+	setrlimit(RLIMIT_FSIZE, &capped); /* the child inherits it; this process takes it back */
 	const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
+	setrlimit(RLIMIT_FSIZE, &limit);
 	posix_spawn_file_actions_destroy(&actions);
 	if (spawned != 0) {
 		ADD_FAILURE() << "cannot start " << binary << ": " << strerror(spawned);
