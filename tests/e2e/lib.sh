@@ -146,6 +146,11 @@ e2e_try_x() {
 		(($(e2e_now_ms) < deadline)) || return 1
 		sleep 0.1
 	done
+	# The server that answered must be ours: on a display that another
+	# checkout's session holds, our Xvfb gives up and theirs answers.
+	local owner
+	read -r owner 2>/dev/null <"/tmp/.X${DISPLAY#:}-lock" || owner=
+	[[ $owner == "$E2E_XVFB_PID" ]] || return 1
 	e2e_log "X server on $DISPLAY"
 }
 
