@@ -1,6 +1,8 @@
 #ifndef TOVIK_HEAP_H
 #define TOVIK_HEAP_H
 
+/* Any C library header tells whether this is glibc; <malloc.h> is its own. */
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
