@@ -70,9 +70,7 @@ measure "$GAME_PID" "tovik, game scene, no input"
 frame_rate "$GAME_PID"
 perf_stop_game
 
-(cd "$REPO_DIR" && exec "$TOOLS_DIR/bare-sdl") >/dev/null 2>&1 &
-GAME_PID=$!
-xdotool search --sync --onlyvisible --pid "$GAME_PID" --name '^tovik$' >/dev/null
+GAME_LOG=/dev/null perf_start_game "$TOOLS_DIR/bare-sdl"
 sleep 1
 measure "$GAME_PID" "bare-sdl"
 frame_rate "$GAME_PID"

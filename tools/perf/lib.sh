@@ -78,10 +78,11 @@ perf_start_xvfb() {
 	perf_log "Xvfb on $DISPLAY ($XVFB_SCREEN), pid $XVFB_PID"
 }
 
-# Starts the game from the repository root (it reads assets/ by relative
-# path) and waits until its window shows; sets GAME_PID and GAME_WIN.
+# perf_start_game [PROGRAM]: starts the game (or PROGRAM, such as bare-sdl)
+# from the repository root (it reads assets/ by relative path) and waits
+# until its window shows; sets GAME_PID and GAME_WIN.
 perf_start_game() {
-	(cd "$REPO_DIR" && exec "$TOVIK") >"${GAME_LOG:-/dev/null}" 2>&1 &
+	(cd "$REPO_DIR" && exec "${1:-$TOVIK}") >"${GAME_LOG:-/dev/null}" 2>&1 &
 	GAME_PID=$!
 	GAME_WIN=$(xdotool search --sync --onlyvisible --pid "$GAME_PID" --name '^tovik$' | tail -n1)
 	[[ -n $GAME_WIN ]] || perf_die "the game's window did not show"

@@ -126,11 +126,9 @@ awk -F, -v warm="$warmup" '
 	}' "$csv"
 echo "  samples: $csv"
 
-(cd "$REPO_DIR" && exec "$TOOLS_DIR/bare-sdl") >/dev/null 2>&1 &
-GAME_PID=$!
-win=$(xdotool search --sync --onlyvisible --pid "$GAME_PID" --name '^tovik$' | tail -n1)
+GAME_LOG=/dev/null perf_start_game "$TOOLS_DIR/bare-sdl"
 for size in "${sizes[@]}"; do
-	xdotool windowsize "$win" "${size%x*}" "${size#*x}"
+	xdotool windowsize "$GAME_WIN" "${size%x*}" "${size#*x}"
 	sleep 1
 done
 echo "  bare-sdl through the same sizes: peak resident (VmHWM) $(($(perf_status_kb "$GAME_PID" VmHWM) / 1024)) MB, RssAnon $(($(perf_status_kb "$GAME_PID" RssAnon) / 1024)) MB"

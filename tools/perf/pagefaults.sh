@@ -85,9 +85,7 @@ kill -0 "$GAME_PID" 2>/dev/null || { cat "$GAME_LOG" >&2; perf_die "the game end
 measure tovik
 perf_stop_game
 
-(cd "$REPO_DIR" && exec "$TOOLS_DIR/bare-sdl") >/dev/null 2>&1 &
-GAME_PID=$!
-xdotool search --sync --onlyvisible --pid "$GAME_PID" --name '^tovik$' >/dev/null
+GAME_LOG=/dev/null perf_start_game "$TOOLS_DIR/bare-sdl"
 sleep "$settle"
 measure bare
 perf_stop_game
