@@ -7,16 +7,10 @@ source "$(dirname "$0")/lib.sh"
 e2e_init giant-window "$@"
 source "$E2E_DIR/scenes.sh"
 
-# The screen is far smaller than such a window: a frame drawn at the giant size
-# is seen in the screen's corner, where the stage starts below a few rows of
-# bar (at 800 by 450 it starts at row 0) with the planets across its top row.
-screen_shot() {
-	local file=$E2E_OUT/$1.png
-	import -silent -window root "png24:$file" 2>>"$E2E_OUT/import.log" ||
-		e2e_fail "could not take screenshot $1"
-	echo "$file"
-}
-
+# The screen is far smaller than such a window, so the screen is what is
+# looked at: a frame drawn at the giant size is seen in its corner, where the
+# stage starts below a few rows of bar (at 800 by 450 it starts at row 0) with
+# the planets across its top row.
 # giant_frame IMAGE TOP: TOP rows of bar, then the stage's top row lit.
 giant_frame() {
 	local w
@@ -45,7 +39,7 @@ giant() {
 	deadline=$(($(e2e_now_ms) + GIANT_WAIT * 1000))
 	while :; do
 		e2e_require_alive "in a ${w}x$h window ($name)"
-		shot=$(screen_shot "$name-giant")
+		shot=$(e2e_shot "$name-giant" root)
 		giant_frame "$shot" "$top" && break
 		(($(e2e_now_ms) < deadline)) || e2e_fail "no frame drawn at ${w}x$h within $GIANT_WAIT s ($name, $shot)"
 		sleep 0.2

@@ -299,10 +299,11 @@ e2e_close_window() {
 
 # --- looking ---------------------------------------------------------------------
 
-# e2e_shot NAME: a screenshot of the game's window; prints the file's path.
+# e2e_shot NAME [WINDOW]: a screenshot of the game's window (or of WINDOW,
+# such as root); prints the file's path.
 e2e_shot() {
 	local file=$E2E_OUT/$1.png
-	import -silent -window "$E2E_WID" "png24:$file" 2>>"$E2E_OUT/import.log" ||
+	import -silent -window "${2:-$E2E_WID}" "png24:$file" 2>>"$E2E_OUT/import.log" ||
 		e2e_fail "could not take screenshot $1"
 	echo "$file"
 }
