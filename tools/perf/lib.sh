@@ -1,4 +1,5 @@
-# Shared by the measurement scripts in tools/perf; sourced, not run.
+# Shared by the measurement scripts in tools/perf and by
+# tools/screenshot/make-strip; sourced, not run.
 #
 # Environment a maintainer may set:
 #   BUILD_DIR   the build to measure (default: build, made if missing)
