@@ -230,13 +230,14 @@ e2e_wait_window() {
 		e2e_restart_if_no_x
 		e2e_require_alive "before its window appeared"
 		E2E_WID=$(xdotool search --onlyvisible --name '^tovik$' 2>/dev/null | head -n 1 || true)
-		[[ -n $E2E_WID ]] && break
+		# No window manager places it: put it in the screen's top-left
+		# corner, where the screen has room for every size the sessions
+		# give it. SDL may replace its first window during start-up: one
+		# gone before it could be moved is looked for again.
+		[[ -n $E2E_WID ]] && xdotool windowmove "$E2E_WID" 0 0 2>/dev/null && break
 		(($(e2e_now_ms) < deadline)) || e2e_fail "no window named tovik within $limit s"
 		sleep 0.05
 	done
-	# No window manager places it: put it in the screen's top-left corner,
-	# where the screen has room for every size the sessions give it.
-	xdotool windowmove "$E2E_WID" 0 0
 	e2e_log "window $E2E_WID is up"
 }
 
