@@ -8,17 +8,20 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -27,10 +30,11 @@ extern char **environ;
 
 namespace {
 
-/* A run's output is under a kilobyte; one that runs on without end is stopped
- * (SIGXFSZ) when its stdout or stderr reaches this size, not left to fill the
- * disk until the test's timeout. */
-constexpr rlim_t output_cap = 256 * 1024;
+/* A run's output is under a kilobyte. A child that runs on without end is
+ * killed once its stdout or stderr passes this size, and the test keeps no
+ * more of it than that. What the child writes to files of its own (a
+ * renderer's shader cache, say) is its own affair. */
+constexpr size_t output_cap = 256 * 1024;
 
 struct run_result {
 	bool exited;	/* false when killed by a signal */
@@ -38,14 +42,6 @@ struct run_result {
 	std::string out;
 	std::string err;
 };
-
-std::string read_file(const std::string &path)
-{
-	std::ifstream in(path);
-	std::stringstream s;
-	s << in.rdbuf();
-	return s.str();
-}
 
 std::string var_name(const std::string &var) { return var.substr(0, var.find('=')) + "="; }
 
@@ -78,18 +74,63 @@ public:
 	std::string path;
 };
 
-/* Starts binary with env (see environment), calls started with its pid (if given), waits. */
+/* Reads the child's stdout and stderr until both close, keeping each in r;
+ * kills the child once either passes output_cap. */
+void collect(pid_t pid, int out_fd, int err_fd, run_result &r)
+{
+	pollfd fds[] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+	std::string *kept[] = {&r.out, &r.err};
+	char buf[4096];
+	bool killed = false;
+	while (!killed && (fds[0].fd >= 0 || fds[1].fd >= 0)) {
+		if (poll(fds, 2, -1) < 0) {
+			if (errno == EINTR)
+				continue;
+			break;
+		}
+		for (int i = 0; i < 2 && !killed; i++) {
+			if (fds[i].fd < 0 || !fds[i].revents)
+				continue;
+			const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+			if (n <= 0) {
+				close(fds[i].fd);
+				fds[i].fd = -1;
+				continue;
+			}
+			const size_t room = output_cap - kept[i]->size();
+			kept[i]->append(buf, std::min(static_cast<size_t>(n), room));
+			if (static_cast<size_t>(n) > room) {
+				kill(pid, SIGKILL);
+				killed = true;
+			}
+		}
+	}
+	for (const pollfd &p : fds)
+		if (p.fd >= 0)
+			close(p.fd);
+}
+
+/* Starts binary with env (see environment) and an empty cache directory of
+ * its own, as on a new machine; calls started with its pid (if given), waits. */
 run_result run(const std::string &binary, const std::vector<std::string> &env,
 	       void (*started)(pid_t) = nullptr)
 {
 	temp_dir dir;
-	const std::string out = dir.path + "/out", err = dir.path + "/err";
+	const std::string cache = dir.path + "/cache";
+	std::filesystem::create_directory(cache);
+	int out[2], err[2];
+	if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+		ADD_FAILURE() << "cannot make pipes: " << strerror(errno);
+		return {};
+	}
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0600);
-	posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0600);
+	posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+	posix_spawn_file_actions_adddup2(&actions, err[1], 2);
 
-	std::vector<std::string> vars = environment(env);
+	std::vector<std::string> all = {"XDG_CACHE_HOME=" + cache};
+	all.insert(all.end(), env.begin(), env.end());
+	std::vector<std::string> vars = environment(all);
 	std::vector<char *> envp;
 	for (std::string &v : vars)
 		envp.push_back(v.data());
@@ -99,25 +140,24 @@ run_result run(const std::string &binary, const std::vector<std::string> &env,
 
 	pid_t pid;
 	run_result r = {};
-	rlimit limit;
-	getrlimit(RLIMIT_FSIZE, &limit);
-	const rlimit capped = {std::min(output_cap, limit.rlim_max), limit.rlim_max};
-	setrlimit(RLIMIT_FSIZE, &capped); /* the child inherits it; this process takes it back */
 	const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
-	setrlimit(RLIMIT_FSIZE, &limit);
 	posix_spawn_file_actions_destroy(&actions);
+	close(out[1]);
+	close(err[1]);
 	if (spawned != 0) {
+		close(out[0]);
+		close(err[0]);
 		ADD_FAILURE() << "cannot start " << binary << ": " << strerror(spawned);
 		return r;
 	}
+	std::thread reader(collect, pid, out[0], err[0], std::ref(r));
 	if (started)
 		started(pid);
+	reader.join();
 	int wstatus;
 	waitpid(pid, &wstatus, 0);
 	r.exited = WIFEXITED(wstatus);
 	r.status = r.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
-	r.out = read_file(out);
-	r.err = read_file(err);
 	return r;
 }
 
@@ -193,6 +233,17 @@ TEST(ShellRun, StartsUpInOrderRunsAndShutsDownInReverse)
 			   }));
 	EXPECT_EQ(loop_trace(r.out), with_shutdown({"update intro", "stage set", "render", "present"}));
 	EXPECT_EQ(r.err, "");
+}
+
+/* The tests' own guard: a child that writes without end is stopped, and no
+ * more of its output is kept than the cap. */
+TEST(ShellRun, OutputWithoutEndIsCutAndItsWriterKilled)
+{
+	const run_result r = run("/usr/bin/yes", {});
+	EXPECT_FALSE(r.exited);
+	EXPECT_EQ(r.status, SIGKILL);
+	EXPECT_EQ(r.out.size(), output_cap);
+	EXPECT_TRUE(r.out.starts_with("y\ny\n"));
 }
 
 TEST(ShellLoop, DrainsEveryEventBeforeOneUpdateAndFrame)
