@@ -2,7 +2,7 @@
 # tools/screenshot/make-strip; sourced, not run.
 #
 # Environment a maintainer may set:
-#   BUILD_DIR   the build to measure (default: build, made if missing)
+#   BUILD_DIR   the build to measure (default: build)
 #   DISPLAY_NUM the X display number for Xvfb (default: a free one)
 #   XVFB_SCREEN the Xvfb screen (default: 1920x1080x24)
 #
@@ -23,11 +23,10 @@ TOVIK=$BUILD_DIR/tovik
 perf_log() { echo "perf: $*" >&2; }
 perf_die() { echo "perf: $*" >&2; exit 1; }
 
-# Builds the game (and, with an argument, other targets) if needed.
+# Builds the game (and, with an argument, other targets) if needed, in a
+# build configured as every command of the README configures it.
 perf_build() {
-	if [[ ! -f $BUILD_DIR/build.ninja ]]; then
-		cmake -S "$REPO_DIR" -B "$BUILD_DIR" -G Ninja >&2
-	fi
+	bash "$REPO_DIR/scripts/configure" "$BUILD_DIR" >&2
 	ninja -C "$BUILD_DIR" -j "${PERF_JOBS:-4}" tovik "$@" >&2
 }
 
