@@ -8,6 +8,11 @@
 # and is run from the repository root. Screenshots and logs go to
 # $E2E_ARTIFACTS/NAME (default build/e2e-artifacts/NAME). Whatever the session
 # started is ended when the script exits, on every path.
+#
+# One session can be run by hand from the repository root, on a build made by
+# scripts/check, for instance
+#     bash tests/e2e/close-window.sh build/tovik game
+# It finds a free display for its X server.
 
 set -euo pipefail
 
@@ -146,11 +151,17 @@ e2e_try_x() {
 		(($(e2e_now_ms) < deadline)) || return 1
 		sleep 0.1
 	done
-	# The server that answered must be ours: on a display that another
-	# checkout's session holds, our Xvfb gives up and theirs answers.
-	local owner
-	read -r owner 2>/dev/null <"/tmp/.X${DISPLAY#:}-lock" || owner=
-	[[ $owner == "$E2E_XVFB_PID" ]] || return 1
+	# The server that answered must be ours. On a display asked for by
+	# number that another server holds, our Xvfb gives up and the other
+	# answers: the display's lock file names its owner. A display that our
+	# Xvfb found itself (-displayfd) is its own while it runs; it takes no
+	# lock file then.
+	kill -0 "$E2E_XVFB_PID" 2>/dev/null || return 1
+	if [[ -n ${1:-} ]]; then
+		local owner
+		read -r owner 2>/dev/null <"/tmp/.X${DISPLAY#:}-lock" || owner=
+		[[ $owner == "$E2E_XVFB_PID" ]] || return 1
+	fi
 	e2e_log "X server on $DISPLAY"
 }
 
