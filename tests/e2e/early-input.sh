@@ -7,8 +7,9 @@ source "$E2E_DIR/scenes.sh"
 
 e2e_start_x
 # The helper watches for the window from before the game starts and presses
-# Return, Space and a mouse button at it from the moment it exists.
-e2e_xsend early-presses tovik 3 >"$E2E_TMP/early-window" &
+# Return, Space and a mouse button at it from the moment it exists (it waits
+# at most 30 s for the window).
+E2E_TOOL_SECONDS=40 e2e_xsend early-presses tovik 3 >"$E2E_TMP/early-window" &
 presser=$!
 E2E_HELPER_PIDS+=("$presser")
 e2e_start_game

@@ -12,7 +12,9 @@
 # One session can be run by hand from the repository root, on a build made by
 # scripts/check, for instance
 #     bash tests/e2e/close-window.sh build/tovik game
-# It finds a free display for its X server.
+# It finds a free display for its X server. A step that fails ends the session
+# at once with a line that starts "FAIL:" and says which step it was; no
+# outside tool may take longer than E2E_TOOL_SECONDS (default 30).
 
 set -euo pipefail
 
@@ -32,6 +34,9 @@ E2E_STATUS=             # the game's exit status, once it has ended
 E2E_T0=
 E2E_ARGS=()             # the session's own arguments
 E2E_HELPER_PIDS=()
+E2E_SESSION_PID=$BASHPID # the session's own shell, not a subshell of it
+E2E_TOOL_SECONDS=${E2E_TOOL_SECONDS:-30}
+E2E_TOOL_FAILED=
 
 # The stage's aspect ratio as the 32-bit float that the game uses.
 readonly E2E_ASPECT=1.7776999473571777
@@ -52,13 +57,34 @@ e2e_log() {
 	printf '[%3d.%03ds] %s\n' $((ms / 1000)) $((ms % 1000)) "$*"
 }
 
+# Ends the session as failed, also when called in a subshell (a command
+# substitution, a helper in the background): the session's shell is told to
+# exit too.
 e2e_fail() {
-	e2e_log "FAIL: $*"
-	if [[ -n $E2E_GAME_LOG && -s $E2E_GAME_LOG ]]; then
-		echo "--- last lines of the game's output ($E2E_GAME_LOG) ---"
-		tail -n 40 "$E2E_GAME_LOG"
-	fi
+	{
+		e2e_log "FAIL: $*"
+		if [[ -n $E2E_GAME_LOG && -s $E2E_GAME_LOG ]]; then
+			echo "--- last lines of the game's output ($E2E_GAME_LOG) ---"
+			tail -n 40 "$E2E_GAME_LOG"
+		fi
+	} >&2
+	[[ $BASHPID == "$E2E_SESSION_PID" ]] || kill -USR1 "$E2E_SESSION_PID" 2>/dev/null || true
 	exit 1
+}
+
+# The ERR trap: a command of the session's shell failed, so set -e ends the
+# session; say which command it was. A subshell's failure shows as the
+# failure of the command in the session's shell that ran it.
+e2e_step_failed() {
+	[[ $BASHPID == "$E2E_SESSION_PID" ]] || return 0
+	local step=$2 where=() frame line file i=0
+	[[ $step != 'return $status' ]] || step=$E2E_TOOL_FAILED # see e2e_bounded
+	while frame=$(caller $i); do
+		read -r line _ file <<<"$frame"
+		where+=("${file##*/}:$line")
+		i=$((i + 1))
+	done
+	e2e_fail "the step '$step' failed with status $1 (at ${where[*]})"
 }
 
 # e2e_init NAME TOVIK [ARGS...]
@@ -72,8 +98,8 @@ e2e_init() {
 	[[ -x $E2E_TOVIK ]] || { echo "no tovik binary at $E2E_TOVIK" >&2; exit 2; }
 	[[ -d $E2E_ROOT/assets ]] || { echo "run from the repository root (no assets/ in $E2E_ROOT)" >&2; exit 2; }
 	local tool
-	for tool in Xvfb xdpyinfo xdotool import compare identify; do
-		command -v "$tool" >/dev/null || { echo "missing tool: $tool (see scripts/install-deps)" >&2; exit 2; }
+	for tool in Xvfb xdpyinfo xdotool import compare identify timeout; do
+		type -P "$tool" >/dev/null || { echo "missing tool: $tool (see scripts/install-deps)" >&2; exit 2; }
 	done
 
 	E2E_OUT=${E2E_ARTIFACTS:-$E2E_ROOT/build/e2e-artifacts}/$name
@@ -83,6 +109,9 @@ e2e_init() {
 	trap e2e_cleanup EXIT
 	trap 'exit 143' TERM
 	trap 'exit 130' INT
+	trap 'exit 1' USR1
+	set -E
+	trap 'e2e_step_failed $? "$BASH_COMMAND"' ERR
 	e2e_log "session $name; artifacts in $E2E_OUT"
 }
 
@@ -104,6 +133,29 @@ e2e_cleanup() {
 	return 0
 }
 
+# --- outside tools ---------------------------------------------------------------
+
+# Every outside tool the sessions call runs under a time limit: import, for
+# one, waits for ever on a window that went away while it looked. A tool that
+# does not return within E2E_TOOL_SECONDS ends the session, saying so.
+# e2e_bounded TOOL [ARGS...]: runs TOOL, bounded; returns its status.
+# A failing tool is named in E2E_TOOL_FAILED, for the ERR trap.
+e2e_bounded() {
+	local status=0
+	E2E_TOOL_FAILED=
+	timeout -k 2 "$E2E_TOOL_SECONDS" "$@" || status=$?
+	((status != 124 && status != 137)) || e2e_fail "'$*' did not return within $E2E_TOOL_SECONDS s"
+	((status == 0)) || E2E_TOOL_FAILED=$*
+	return $status
+}
+
+xdotool() { e2e_bounded xdotool "$@"; }
+import() { e2e_bounded import "$@"; }
+compare() { e2e_bounded compare "$@"; }
+identify() { e2e_bounded identify "$@"; }
+xdpyinfo() { e2e_bounded xdpyinfo "$@"; }
+e2e_convert() { e2e_bounded "$E2E_CONVERT" "$@"; }
+
 # --- the X server --------------------------------------------------------------
 
 # Starts Xvfb and exports DISPLAY. ctest gives every session a display number
@@ -111,7 +163,9 @@ e2e_cleanup() {
 # side (-displayfd) unlink each other's sockets while they probe, and a game
 # started then finds no server. Without a number, or when that display is
 # taken, the first free one is searched for. A server that announces its
-# display but takes no connection is replaced.
+# display but takes no connection is replaced. The screen is white (-wr):
+# the game's window shows white until the game draws in it (see
+# e2e_wait_window).
 e2e_start_x() {
 	local attempt
 	for attempt in 1 2 3; do
@@ -133,10 +187,10 @@ e2e_try_x() {
 	local fd_file=$E2E_TMP/display deadline=$(($(e2e_now_ms) + 15000))
 	if [[ -n ${1:-} ]]; then
 		echo "${1#:}" >"$fd_file"
-		Xvfb "$1" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>>"$E2E_OUT/xvfb.log" &
+		Xvfb "$1" -screen 0 1280x1024x24 -wr -nolisten tcp -noreset 2>>"$E2E_OUT/xvfb.log" &
 	else
 		: >"$fd_file"
-		Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" 2>>"$E2E_OUT/xvfb.log" &
+		Xvfb -displayfd 3 -screen 0 1280x1024x24 -wr -nolisten tcp -noreset 3>"$fd_file" 2>>"$E2E_OUT/xvfb.log" &
 	fi
 	E2E_XVFB_PID=$!
 	until [[ -s $fd_file && $(wc -l <"$fd_file") -ge 1 ]]; do
@@ -232,24 +286,50 @@ e2e_restart_if_no_x() {
 	e2e_start_game "${E2E_GAME_PREFIX[@]}"
 }
 
-# e2e_wait_window [SECONDS]: waits for the game's visible window "tovik" and
-# stores its id in E2E_WID.
+# e2e_wait_window [SECONDS]: waits until the game has drawn a frame in its
+# visible window "tovik", puts that window in the screen's top-left corner
+# and stores its id in E2E_WID.
+#
+# The window that shows first need not last: when its renderer is OpenGL,
+# SDL makes the window anew while it makes the renderer, which can take
+# seconds (under valgrind, on a busy machine). The game draws only in the
+# window that lasts, so the window to keep is the first one drawn in; any
+# other is looked for again until one is.
 e2e_wait_window() {
-	local limit=${1:-30} deadline
+	local limit=${1:-30} deadline wid
 	deadline=$(($(e2e_now_ms) + limit * 1000))
+	E2E_WID=
 	while :; do
 		e2e_restart_if_no_x
 		e2e_require_alive "before its window appeared"
-		E2E_WID=$(xdotool search --onlyvisible --name '^tovik$' 2>/dev/null | head -n 1 || true)
-		# No window manager places it: put it in the screen's top-left
-		# corner, where the screen has room for every size the sessions
-		# give it. SDL may replace its first window during start-up: one
-		# gone before it could be moved is looked for again.
-		[[ -n $E2E_WID ]] && xdotool windowmove "$E2E_WID" 0 0 2>/dev/null && break
-		(($(e2e_now_ms) < deadline)) || e2e_fail "no window named tovik within $limit s"
+		wid=$(xdotool search --onlyvisible --name '^tovik$' 2>/dev/null | head -n 1 || true)
+		# No window manager places it: put it where the screen has room
+		# for every size the sessions give it.
+		if [[ -n $wid ]] && e2e_drawn_in "$wid" && xdotool windowmove "$wid" 0 0 2>/dev/null; then
+			E2E_WID=$wid
+			break
+		fi
+		(($(e2e_now_ms) < deadline)) || e2e_fail "no window named tovik that the game drew in within $limit s"
 		sleep 0.05
 	done
 	e2e_log "window $E2E_WID is up"
+}
+
+# e2e_drawn_in WINDOW: whether the game has drawn in WINDOW. A window of
+# SDL's has no background of its own, so until the game draws in it, it
+# shows the white screen beneath; every frame of the game has black in it.
+# The window's place is looked at on the screen, which never goes away:
+# import waits for ever on a window that went away while it looked.
+e2e_drawn_in() {
+	local file=$E2E_TMP/drawn-in.png key value x= y= w= h= darkest
+	while IFS== read -r key value; do
+		case $key in X) x=$value ;; Y) y=$value ;; WIDTH) w=$value ;; HEIGHT) h=$value ;; esac
+	done < <(xdotool getwindowgeometry --shell "$1" 2>/dev/null || true)
+	[[ -n $x && -n $y && -n $w && -n $h ]] || return 1
+	import -silent -window root -crop "${w}x$h+$x+$y" "png24:$file" 2>/dev/null || return 1
+	darkest=$(e2e_convert "$file" -alpha off -separate -evaluate-sequence min \
+		-format '%[fx:int(255*minima+0.5)]' info:) || return 1
+	[[ -n $darkest ]] && ((darkest < 255))
 }
 
 # e2e_wait_exit SECONDS: waits at most that long for the game to end; then
@@ -302,7 +382,7 @@ e2e_mouseup() { xdotool mouseup "${1:-1}"; }
 e2e_resize() { xdotool windowsize "$E2E_WID" "$1" "$2"; }
 
 # e2e_xsend ARGS...: the helper that sends X events that xdotool cannot.
-e2e_xsend() { "${E2E_XSEND:-$E2E_ROOT/build/tests/e2e-xsend}" "$@"; }
+e2e_xsend() { e2e_bounded "${E2E_XSEND:-$E2E_ROOT/build/tests/e2e-xsend}" "$@"; }
 
 # Asks the window to close, as a window manager's close button does.
 e2e_close_window() {
@@ -325,7 +405,7 @@ e2e_size() { identify -format '%w %h' "$1"; }
 
 # e2e_max IMAGE X Y W H: the brightest channel value (0-255) in the region.
 e2e_max() {
-	"$E2E_CONVERT" "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off \
+	e2e_convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off \
 		-separate -evaluate-sequence max -format '%[fx:int(255*maxima+0.5)]' info:
 }
 
@@ -333,7 +413,7 @@ e2e_max() {
 # above LEVEL (0-255, default 16): the clear colour is black.
 e2e_lit() {
 	local level=${6:-16}
-	"$E2E_CONVERT" "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off \
+	e2e_convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off \
 		-separate -evaluate-sequence max -threshold "$(awk -v l="$level" 'BEGIN { printf "%.4f", (l + 0.5) * 100 / 255 }')%" \
 		-format '%[fx:int(mean*w*h+0.5)]' info:
 }
@@ -342,8 +422,8 @@ e2e_lit() {
 # clearly between the two images.
 e2e_changed() {
 	local a=$E2E_TMP/changed-a.png b=$E2E_TMP/changed-b.png n
-	"$E2E_CONVERT" "$1" -crop "${5}x${6}+${3}+${4}" +repage -alpha off "$a"
-	"$E2E_CONVERT" "$2" -crop "${5}x${6}+${3}+${4}" +repage -alpha off "$b"
+	e2e_convert "$1" -crop "${5}x${6}+${3}+${4}" +repage -alpha off "$a"
+	e2e_convert "$2" -crop "${5}x${6}+${3}+${4}" +repage -alpha off "$b"
 	n=$(compare -metric AE -fuzz 6% "$a" "$b" null: 2>&1 || true)
 	echo "${n%% *}"
 }

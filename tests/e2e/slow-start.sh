@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A slow start: making the renderer takes three seconds longer (a preloaded
+# shim), as it can under valgrind or on a busy machine. On X11, SDL replaces
+# the window it showed first by another one for OpenGL while it makes the
+# renderer. The session must follow the game to the window it draws in: the
+# intro shows there, a key starts the game, and closing that window ends the
+# game with status 0.
+#     slow-start.sh TOVIK SHIM      (SHIM: the e2e-slow-renderer library)
+source "$(dirname "$0")/lib.sh"
+e2e_init slow-start "$@"
+source "$E2E_DIR/scenes.sh"
+shim=${E2E_ARGS[0]:-}
+[[ -f $shim ]] || e2e_fail "no shim library at '$shim'"
+
+e2e_start_x
+# The shim comes before the sanitizer's runtime in the sanitizer build.
+e2e_start_game LD_PRELOAD="$shim" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+
+# The window that shows first, for the log.
+first=
+for ((i = 0; i < 200 && ${#first} == 0; i++)); do
+	first=$(xdotool search --onlyvisible --name '^tovik$' 2>/dev/null | head -n 1 || true)
+	[[ -n $first ]] || sleep 0.05
+done
+e2e_wait_window 60
+e2e_log "the window that showed first was ${first:-not seen}; the game draws in $E2E_WID"
+
+e2e_focus
+e2e_poll 15 intro intro_or_game || e2e_fail "the intro does not show in window $E2E_WID ($E2E_SHOT)"
+enter_game
+e2e_close_window
+e2e_expect_exit 0 10 "after the window was closed in the game"
+e2e_expect_clean_log
+e2e_log "PASS"
