@@ -21,8 +21,9 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -74,24 +75,34 @@ public:
 	std::string path;
 };
 
-/* Reads the child's stdout and stderr until both close, keeping each in r;
- * kills the child once either passes output_cap. */
+/* Reads the child's stdout and stderr into r until both close, or until
+ * nothing is left to read once the child has ended (a process it left behind
+ * may hold them open); kills the child once either passes output_cap. */
 void collect(pid_t pid, int out_fd, int err_fd, run_result &r)
 {
-	pollfd fds[] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+	/* Readable once the child has ended. (glibc 2.36's own pidfd_open has no
+	 * C linkage in C++.) */
+	const int ended_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+	pollfd fds[] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}, {ended_fd, POLLIN, 0}};
 	std::string *kept[] = {&r.out, &r.err};
 	char buf[4096];
-	bool killed = false;
+	bool ended = false, killed = false;
 	while (!killed && (fds[0].fd >= 0 || fds[1].fd >= 0)) {
-		if (poll(fds, 2, -1) < 0) {
-			if (errno == EINTR)
-				continue;
+		const int ready = poll(fds, 3, ended ? 0 : -1);
+		if (ready < 0 && errno == EINTR)
+			continue;
+		if (ready <= 0)
 			break;
+		if (fds[2].revents) {
+			ended = true;
+			fds[2].fd = -1;
 		}
 		for (int i = 0; i < 2 && !killed; i++) {
 			if (fds[i].fd < 0 || !fds[i].revents)
 				continue;
 			const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+			if (n < 0 && errno == EINTR)
+				continue;
 			if (n <= 0) {
 				close(fds[i].fd);
 				fds[i].fd = -1;
@@ -105,9 +116,11 @@ void collect(pid_t pid, int out_fd, int err_fd, run_result &r)
 			}
 		}
 	}
-	for (const pollfd &p : fds)
+	for (const pollfd &p : {fds[0], fds[1]})
 		if (p.fd >= 0)
 			close(p.fd);
+	if (ended_fd >= 0)
+		close(ended_fd);
 }
 
 /* Starts binary with env (see environment) and an empty cache directory of
@@ -119,8 +132,14 @@ run_result run(const std::string &binary, const std::vector<std::string> &env,
 	const std::string cache = dir.path + "/cache";
 	std::filesystem::create_directory(cache);
 	int out[2], err[2];
-	if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-		ADD_FAILURE() << "cannot make pipes: " << strerror(errno);
+	if (pipe2(out, O_CLOEXEC) != 0) {
+		ADD_FAILURE() << "cannot make a pipe: " << strerror(errno);
+		return {};
+	}
+	if (pipe2(err, O_CLOEXEC) != 0) {
+		ADD_FAILURE() << "cannot make a pipe: " << strerror(errno);
+		close(out[0]);
+		close(out[1]);
 		return {};
 	}
 	posix_spawn_file_actions_t actions;
