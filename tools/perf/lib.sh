@@ -84,7 +84,7 @@ perf_start_xvfb() {
 perf_start_game() {
 	(cd "$REPO_DIR" && exec "${1:-$TOVIK}") >"${GAME_LOG:-/dev/null}" 2>&1 &
 	GAME_PID=$!
-	GAME_WIN=$(timeout 30 xdotool search --sync --onlyvisible --pid "$GAME_PID" --name '^tovik$' | tail -n1)
+	GAME_WIN=$(timeout 30 xdotool search --sync --onlyvisible --pid "$GAME_PID" --name '^tovik$' | tail -n1) || true
 	[[ -n $GAME_WIN ]] || perf_die "the game's window did not show within 30 s"
 }
 
