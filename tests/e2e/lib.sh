@@ -34,7 +34,9 @@ E2E_STATUS=             # the game's exit status, once it has ended
 E2E_T0=
 E2E_ARGS=()             # the session's own arguments
 E2E_HELPER_PIDS=()
+E2E_SEEN_MS=            # when e2e_wait_window first saw a window of the game
 E2E_SESSION_PID=$BASHPID # the session's own shell, not a subshell of it
+E2E_ERR=2               # the session's own stderr, for its FAIL line
 E2E_TOOL_SECONDS=${E2E_TOOL_SECONDS:-30}
 E2E_TOOL_FAILED=
 
@@ -59,7 +61,8 @@ e2e_log() {
 
 # Ends the session as failed, also when called in a subshell (a command
 # substitution, a helper in the background): the session's shell is told to
-# exit too.
+# exit too. The FAIL line goes to the session's stderr, wherever the stderr
+# of the failing step went.
 e2e_fail() {
 	{
 		e2e_log "FAIL: $*"
@@ -67,14 +70,15 @@ e2e_fail() {
 			echo "--- last lines of the game's output ($E2E_GAME_LOG) ---"
 			tail -n 40 "$E2E_GAME_LOG"
 		fi
-	} >&2
+	} >&"$E2E_ERR"
 	[[ $BASHPID == "$E2E_SESSION_PID" ]] || kill -USR1 "$E2E_SESSION_PID" 2>/dev/null || true
 	exit 1
 }
 
 # The ERR trap: a command of the session's shell failed, so set -e ends the
-# session; say which command it was. A subshell's failure shows as the
-# failure of the command in the session's shell that ran it.
+# session; say which command it was. A command that fails in a subshell shows
+# as the failure of the command in the session's shell that ran it (a tool
+# that does not return says so itself, see e2e_bounded).
 e2e_step_failed() {
 	[[ $BASHPID == "$E2E_SESSION_PID" ]] || return 0
 	local step=$2 where=() frame line file i=0
@@ -110,6 +114,7 @@ e2e_init() {
 	trap 'exit 143' TERM
 	trap 'exit 130' INT
 	trap 'exit 1' USR1
+	exec {E2E_ERR}>&2
 	set -E
 	trap 'e2e_step_failed $? "$BASH_COMMAND"' ERR
 	e2e_log "session $name; artifacts in $E2E_OUT"
@@ -143,7 +148,7 @@ e2e_cleanup() {
 e2e_bounded() {
 	local status=0
 	E2E_TOOL_FAILED=
-	timeout -k 2 "$E2E_TOOL_SECONDS" "$@" || status=$?
+	timeout --foreground -k 2 "$E2E_TOOL_SECONDS" "$@" || status=$?
 	((status != 124 && status != 137)) || e2e_fail "'$*' did not return within $E2E_TOOL_SECONDS s"
 	((status == 0)) || E2E_TOOL_FAILED=$*
 	return $status
@@ -163,9 +168,7 @@ e2e_convert() { e2e_bounded "$E2E_CONVERT" "$@"; }
 # side (-displayfd) unlink each other's sockets while they probe, and a game
 # started then finds no server. Without a number, or when that display is
 # taken, the first free one is searched for. A server that announces its
-# display but takes no connection is replaced. The screen is white (-wr):
-# the game's window shows white until the game draws in it (see
-# e2e_wait_window).
+# display but takes no connection is replaced.
 e2e_start_x() {
 	local attempt
 	for attempt in 1 2 3; do
@@ -187,10 +190,10 @@ e2e_try_x() {
 	local fd_file=$E2E_TMP/display deadline=$(($(e2e_now_ms) + 15000))
 	if [[ -n ${1:-} ]]; then
 		echo "${1#:}" >"$fd_file"
-		Xvfb "$1" -screen 0 1280x1024x24 -wr -nolisten tcp -noreset 2>>"$E2E_OUT/xvfb.log" &
+		Xvfb "$1" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>>"$E2E_OUT/xvfb.log" &
 	else
 		: >"$fd_file"
-		Xvfb -displayfd 3 -screen 0 1280x1024x24 -wr -nolisten tcp -noreset 3>"$fd_file" 2>>"$E2E_OUT/xvfb.log" &
+		Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" 2>>"$E2E_OUT/xvfb.log" &
 	fi
 	E2E_XVFB_PID=$!
 	until [[ -s $fd_file && $(wc -l <"$fd_file") -ge 1 ]]; do
@@ -200,7 +203,7 @@ e2e_try_x() {
 	done
 	export DISPLAY=:$(head -n 1 "$fd_file")
 	deadline=$(($(e2e_now_ms) + 5000))
-	until xdpyinfo >/dev/null 2>>"$E2E_OUT/xvfb.log"; do
+	until timeout 3 xdpyinfo >/dev/null 2>>"$E2E_OUT/xvfb.log"; do
 		kill -0 "$E2E_XVFB_PID" 2>/dev/null || return 1
 		(($(e2e_now_ms) < deadline)) || return 1
 		sleep 0.1
@@ -223,12 +226,14 @@ e2e_try_x() {
 
 # e2e_start_game [PREFIX...]: starts tovik in $E2E_GAME_DIR on the X server, with
 # dummy audio, behind an optional command prefix (VAR=VALUE settings for env, a
-# tool such as valgrind with its options).
+# tool such as valgrind with its options). The screen is white until the game
+# has drawn in its window (see e2e_wait_window).
 e2e_start_game() {
 	E2E_GAME_LOG=$E2E_OUT/game.log
 	E2E_GAME_PREFIX=("$@")
 	E2E_WID=
 	E2E_STATUS=
+	e2e_xsend root white
 	(cd "$E2E_GAME_DIR" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" "$E2E_TOVIK") \
 		</dev/null >"$E2E_GAME_LOG" 2>&1 &
 	E2E_GAME_PID=$!
@@ -288,7 +293,9 @@ e2e_restart_if_no_x() {
 
 # e2e_wait_window [SECONDS]: waits until the game has drawn a frame in its
 # visible window "tovik", puts that window in the screen's top-left corner
-# and stores its id in E2E_WID.
+# and stores its id in E2E_WID; E2E_SEEN_MS holds when a window of the game
+# first showed. The screen is black again from then on, as the game's own
+# bars are: a window that grows shows the screen until the game redraws it.
 #
 # The window that shows first need not last: when its renderer is OpenGL,
 # SDL makes the window anew while it makes the renderer, which can take
@@ -299,10 +306,12 @@ e2e_wait_window() {
 	local limit=${1:-30} deadline wid
 	deadline=$(($(e2e_now_ms) + limit * 1000))
 	E2E_WID=
+	E2E_SEEN_MS=
 	while :; do
 		e2e_restart_if_no_x
 		e2e_require_alive "before its window appeared"
 		wid=$(xdotool search --onlyvisible --name '^tovik$' 2>/dev/null | head -n 1 || true)
+		[[ -n $E2E_SEEN_MS || -z $wid ]] || E2E_SEEN_MS=$(e2e_now_ms)
 		# No window manager places it: put it where the screen has room
 		# for every size the sessions give it.
 		if [[ -n $wid ]] && e2e_drawn_in "$wid" && xdotool windowmove "$wid" 0 0 2>/dev/null; then
@@ -312,12 +321,13 @@ e2e_wait_window() {
 		(($(e2e_now_ms) < deadline)) || e2e_fail "no window named tovik that the game drew in within $limit s"
 		sleep 0.05
 	done
+	e2e_xsend root black
 	e2e_log "window $E2E_WID is up"
 }
 
 # e2e_drawn_in WINDOW: whether the game has drawn in WINDOW. A window of
 # SDL's has no background of its own, so until the game draws in it, it
-# shows the white screen beneath; every frame of the game has black in it.
+# shows the white screen beneath it; every frame of the game has black in it.
 # The window's place is looked at on the screen, which never goes away:
 # import waits for ever on a window that went away while it looked.
 e2e_drawn_in() {

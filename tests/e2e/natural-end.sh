@@ -9,8 +9,9 @@ source "$E2E_DIR/scenes.sh"
 e2e_start_x
 e2e_start_game
 e2e_wait_window
-# The music starts at the intro's first frame, right after the window opens.
-shown=$(e2e_now_ms)
+# The music starts at the intro's first frame, shortly after the window first
+# showed.
+shown=$E2E_SEEN_MS
 since() { echo $((($(e2e_now_ms) - shown) / 1000)); }
 
 e2e_sleep_until $((shown + 8000))

@@ -11,7 +11,7 @@ source "$E2E_DIR/scenes.sh"
 e2e_start_x
 e2e_start_game
 e2e_wait_window
-shown=$(e2e_now_ms)
+shown=$E2E_SEEN_MS
 e2e_focus
 
 # The intro starts black and fades bobby, astro and the crater in one after

@@ -12,6 +12,9 @@
 //       mapped or not, sends it key presses (Return, space) and mouse button
 //       presses for SECONDS: input that comes while the window is still
 //       opening. Prints the first such window's id.
+//
+//   e2e-xsend root white|black
+//       Gives the screen (the root window) that background and repaints it.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -152,10 +155,21 @@ int early_presses(Display *display, const char *name, double seconds)
 	return 0;
 }
 
+int root_background(Display *display, bool white)
+{
+	const int screen = DefaultScreen(display);
+	const Window root = RootWindow(display, screen);
+	XSetWindowBackground(display, root, white ? WhitePixel(display, screen) : BlackPixel(display, screen));
+	XClearWindow(display, root);
+	XSync(display, False);
+	return 0;
+}
+
 int usage()
 {
 	std::fprintf(stderr, "usage: e2e-xsend close WINDOW-ID\n"
-			     "       e2e-xsend early-presses NAME SECONDS\n");
+			     "       e2e-xsend early-presses NAME SECONDS\n"
+			     "       e2e-xsend root white|black\n");
 	return 2;
 }
 
@@ -167,7 +181,9 @@ int main(int argc, char **argv)
 		return usage();
 	const bool close = std::strcmp(argv[1], "close") == 0 && argc == 3;
 	const bool early = std::strcmp(argv[1], "early-presses") == 0 && argc == 4;
-	if (!close && !early)
+	const bool root = std::strcmp(argv[1], "root") == 0 && argc == 3 &&
+			  (std::strcmp(argv[2], "white") == 0 || std::strcmp(argv[2], "black") == 0);
+	if (!close && !early && !root)
 		return usage();
 
 	Window window = 0;
@@ -186,7 +202,8 @@ int main(int argc, char **argv)
 	// A window that goes away while events are sent to it is no error here.
 	XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
 	const int status = close ? close_window(display, window)
-				 : early_presses(display, argv[2], std::atof(argv[3]));
+			   : early ? early_presses(display, argv[2], std::atof(argv[3]))
+				   : root_background(display, std::strcmp(argv[2], "white") == 0);
 	XCloseDisplay(display);
 	return status;
 }
