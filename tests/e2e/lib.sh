@@ -35,6 +35,7 @@ E2E_T0=
 E2E_ARGS=()             # the session's own arguments
 E2E_HELPER_PIDS=()
 E2E_SEEN_MS=            # when e2e_wait_window first saw a window of the game
+E2E_XSEND_BIN=${E2E_XSEND:-$E2E_ROOT/build/tests/e2e-xsend} # see e2e_xsend
 E2E_SESSION_PID=$BASHPID # the session's own shell, not a subshell of it
 E2E_ERR=2               # the session's own stderr, for its FAIL line
 E2E_TOOL_SECONDS=${E2E_TOOL_SECONDS:-30}
@@ -142,7 +143,10 @@ e2e_cleanup() {
 
 # Every outside tool the sessions call runs under a time limit: import, for
 # one, waits for ever on a window that went away while it looked. A tool that
-# does not return within E2E_TOOL_SECONDS ends the session, saying so.
+# does not return within E2E_TOOL_SECONDS ends the session, saying so. The
+# tool stays in the foreground, so that Ctrl-C reaches it in a session run
+# by hand; the limit then holds for the tool itself, not for processes it
+# starts (none of these tools start any).
 # e2e_bounded TOOL [ARGS...]: runs TOOL, bounded; returns its status.
 # A failing tool is named in E2E_TOOL_FAILED, for the ERR trap.
 e2e_bounded() {
@@ -219,6 +223,9 @@ e2e_try_x() {
 		read -r owner 2>/dev/null <"/tmp/.X${DISPLAY#:}-lock" || owner=
 		[[ $owner == "$E2E_XVFB_PID" ]] || return 1
 	fi
+	# It must take another connection too; the screen is white from the
+	# start (see e2e_start_game).
+	timeout 3 "$E2E_XSEND_BIN" root white 2>>"$E2E_OUT/xvfb.log" || return 1
 	e2e_log "X server on $DISPLAY"
 }
 
@@ -226,14 +233,14 @@ e2e_try_x() {
 
 # e2e_start_game [PREFIX...]: starts tovik in $E2E_GAME_DIR on the X server, with
 # dummy audio, behind an optional command prefix (VAR=VALUE settings for env, a
-# tool such as valgrind with its options). The screen is white until the game
-# has drawn in its window (see e2e_wait_window).
+# tool such as valgrind with its options). The screen is white until
+# e2e_wait_window has seen the game draw in its window.
 e2e_start_game() {
+	e2e_xsend root white
 	E2E_GAME_LOG=$E2E_OUT/game.log
 	E2E_GAME_PREFIX=("$@")
 	E2E_WID=
 	E2E_STATUS=
-	e2e_xsend root white
 	(cd "$E2E_GAME_DIR" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" "$E2E_TOVIK") \
 		</dev/null >"$E2E_GAME_LOG" 2>&1 &
 	E2E_GAME_PID=$!
@@ -293,8 +300,9 @@ e2e_restart_if_no_x() {
 
 # e2e_wait_window [SECONDS]: waits until the game has drawn a frame in its
 # visible window "tovik", puts that window in the screen's top-left corner
-# and stores its id in E2E_WID; E2E_SEEN_MS holds when a window of the game
-# first showed. The screen is black again from then on, as the game's own
+# and stores its id in E2E_WID; E2E_SEEN_MS holds when it first saw a window
+# of the game (called right after e2e_start_game, about when the first
+# window showed). The screen is black again from then on, as the game's own
 # bars are: a window that grows shows the screen until the game redraws it.
 #
 # The window that shows first need not last: when its renderer is OpenGL,
@@ -392,7 +400,7 @@ e2e_mouseup() { xdotool mouseup "${1:-1}"; }
 e2e_resize() { xdotool windowsize "$E2E_WID" "$1" "$2"; }
 
 # e2e_xsend ARGS...: the helper that sends X events that xdotool cannot.
-e2e_xsend() { e2e_bounded "${E2E_XSEND:-$E2E_ROOT/build/tests/e2e-xsend}" "$@"; }
+e2e_xsend() { e2e_bounded "$E2E_XSEND_BIN" "$@"; }
 
 # Asks the window to close, as a window manager's close button does.
 e2e_close_window() {

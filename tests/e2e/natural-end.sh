@@ -9,8 +9,8 @@ source "$E2E_DIR/scenes.sh"
 e2e_start_x
 e2e_start_game
 e2e_wait_window
-# The music starts at the intro's first frame, shortly after the window first
-# showed.
+# The music starts when the intro first runs, shortly after the window first
+# showed and before the intro's first frame.
 shown=$E2E_SEEN_MS
 since() { echo $((($(e2e_now_ms) - shown) / 1000)); }
 

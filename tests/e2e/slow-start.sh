@@ -15,21 +15,16 @@ shim=${E2E_ARGS[0]:-}
 e2e_start_x
 # The shim comes before the sanitizer's runtime in the sanitizer build.
 e2e_start_game LD_PRELOAD="$shim" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-
-# The window that shows first: the renderer comes 3 s after it, and with it
-# the window that lasts. X never gives a client's id to another window.
-first=
-deadline=$(($(e2e_now_ms) + 10000))
-until [[ -n $first ]]; do
-	e2e_require_alive "before its window appeared"
-	(($(e2e_now_ms) < deadline)) || e2e_fail "no window named tovik within 10 s"
-	first=$(xdotool search --onlyvisible --name '^tovik$' 2>/dev/null | head -n 1 || true)
-	[[ -n $first ]] || sleep 0.05
-done
 e2e_wait_window 60
-[[ $E2E_WID != "$first" ]] ||
-	e2e_fail "SDL kept the window it showed first ($first): this session no longer tests a replaced window"
-e2e_log "SDL replaced the window it showed first ($first) by $E2E_WID, where the game draws"
+
+# The shim names the window that showed first and the one that lasted.
+replaced=$(grep -m 1 '^slow-renderer: window ' "$E2E_GAME_LOG" || true)
+[[ $replaced =~ ^slow-renderer:\ window\ ([0-9]+)\ became\ ([0-9]+)$ ]] ||
+	e2e_fail "the shim did not say which window the renderer came to: '$replaced'"
+first=${BASH_REMATCH[1]} last=${BASH_REMATCH[2]}
+((first != last)) || e2e_fail "SDL kept the window it showed first ($first): this session no longer tests a replaced window"
+((E2E_WID == last)) || e2e_fail "the session kept window $E2E_WID, not $last, which replaced $first"
+e2e_log "SDL replaced the window it showed first ($first) by $last, where the game draws"
 
 e2e_focus
 e2e_poll 15 intro intro_or_game || e2e_fail "the intro does not show in window $E2E_WID ($E2E_SHOT)"

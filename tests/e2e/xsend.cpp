@@ -1,5 +1,5 @@
-// Sends a window the X events that the end-to-end sessions cannot get from
-// xdotool, on the display named by $DISPLAY.
+// Does for the end-to-end sessions what xdotool cannot, on the display named
+// by $DISPLAY: sends a window X events, or sets the screen's background.
 //
 //   e2e-xsend close WINDOW-ID
 //       Closes the window the way a window manager's close button does: sends
