@@ -102,6 +102,7 @@ e2e_init() {
 	E2E_T0=$(e2e_now_ms)
 	[[ -x $E2E_TOVIK ]] || { echo "no tovik binary at $E2E_TOVIK" >&2; exit 2; }
 	[[ -d $E2E_ROOT/assets ]] || { echo "run from the repository root (no assets/ in $E2E_ROOT)" >&2; exit 2; }
+	[[ -x $E2E_XSEND_BIN ]] || { echo "no e2e-xsend at $E2E_XSEND_BIN (build the tests, or set E2E_XSEND)" >&2; exit 2; }
 	local tool
 	for tool in Xvfb xdpyinfo xdotool import compare identify timeout; do
 		type -P "$tool" >/dev/null || { echo "missing tool: $tool (see scripts/install-deps)" >&2; exit 2; }
@@ -162,7 +163,6 @@ xdotool() { e2e_bounded xdotool "$@"; }
 import() { e2e_bounded import "$@"; }
 compare() { e2e_bounded compare "$@"; }
 identify() { e2e_bounded identify "$@"; }
-xdpyinfo() { e2e_bounded xdpyinfo "$@"; }
 e2e_convert() { e2e_bounded "$E2E_CONVERT" "$@"; }
 
 # --- the X server --------------------------------------------------------------
